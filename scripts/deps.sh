@@ -1,0 +1,30 @@
+# Debian packages the project needs to build, test and run; sourced by run.sh and test.sh.
+C_TAMRIK_PACKAGES=(
+  cmake g++ make
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
+  libsqlite3-dev sqlite3
+  fonts-liberation fonts-dejavu fonts-wine
+  libbenchmark-dev
+  xvfb xauth xdotool imagemagick poppler-utils
+)
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${C_TAMRIK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:"
+    echo "sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    exit 1
+  fi
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The program's message boxes, behind one interface so that tests can answer
+// them from a script instead of blocking on a modal box.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // A plain message with one OK button and the application's title.
+    virtual void message(const QString &text) = 0;
+    // A Yes/No question with a caption and no icon; true for Yes.
+    virtual bool question(const QString &caption, const QString &text) = 0;
+    // An input box; Cancel gives back the initial text.
+    virtual QString input(const QString &caption, const QString &prompt, const QString &initial) = 0;
+    // The general error report: the error's text with an OK button.
+    virtual void error(const QString &text) = 0;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QWidget>
+
+class DataGrid;
+class Dialogs;
+class MainData;
+class Navigator;
+class ProjectGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+// The main window: order fields, the orders list, the specification project
+// and the stored specification, and the program's start and end.
+class MainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // Runs the start-up of the main window: caption, database and start-up lists
+    // (programFolder ends with a separator), buttons by the role, the orders list
+    // on its last record.
+    MainForm(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role,
+             QWidget *parent = nullptr);
+
+    MainData &data() { return m_data; }
+    Dialogs &dialogs() { return m_dialogs; }
+    const QString &programFolder() const { return m_programFolder; }
+    ProjectGrid *project() const { return hyprgrd1; }
+
+    // The marked project row: 0 until a cell of the project is clicked.
+    int markedRow = 0;
+
+    // Starts the 300 ms focus timer; its one tick moves the focus to btn3 when enabled.
+    void startFocusTimer();
+
+    // Enables the buttons as the command-line role says.
+    void applyRole(const QString &role);
+
+    // Controls, named as everywhere in the program.
+    QTabWidget *tabs;
+    QGroupBox *grpOrderFields;
+    QGroupBox *grpOrders;
+    QGroupBox *grpSpecification;
+    QLineEdit *e_order_name, *e_order_sign, *e_phone, *e_addresse, *e_order_comment;
+    QLineEdit *e_podbor_paint, *e_design, *e_fitting, *e_delivery, *e_manager;
+    QPushButton *btn6, *btn2, *btn3, *btn4, *btn5;
+    DataGrid *DBGrid1;
+    Navigator *navigator;
+    QPushButton *btn_podbor, *btn_add_order, *BitBtn6, *btn_recalc, *BitBtn1, *BitBtn7;
+    QLabel *Label11;
+    ProjectGrid *hyprgrd1;
+    DataGrid *dbgrdh1;
+    QToolButton *btn_stop;
+    QTimer *Timer1;
+
+public slots:
+    void btn_stopClick();
+    void btn6Click();
+    void Timer1Timer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildOrderFields(QWidget *page);
+    void buildOrders(QWidget *page);
+    void buildSpecification(QWidget *page);
+    void startUp(const QString &role);
+    void costFieldExit(QLineEdit *field);
+    bool isCostField(QObject *field) const;
+
+    MainData &m_data;
+    Dialogs &m_dialogs;
+    QString m_programFolder;
+    QList<QLineEdit *> m_enterChain;
+};

@@ -1,0 +1,42 @@
+#include "clicommand.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+int runWords(const QStringList &arguments);
+int runInitDb(const QStringList &arguments);
+
+const QList<CliCommand> &cliCommands()
+{
+    static const QList<CliCommand> commands = {
+        {QStringLiteral("words"), QStringLiteral("prints an amount of money in Russian words"), runWords},
+        {QStringLiteral("init-db"), QStringLiteral("creates a database file with the schema, optionally with demo data"),
+         runInitDb},
+    };
+    return commands;
+}
+
+void printOut(const QString &text)
+{
+    std::fputs((text + QChar('\n')).toUtf8().constData(), stdout);
+}
+
+void printError(const QString &text)
+{
+    std::fputs((text + QChar('\n')).toUtf8().constData(), stderr);
+}
+
+int parseCommandLine(QCommandLineParser &parser, const QString &command, const QStringList &arguments)
+{
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
+    parser.addOption(help);
+    if (!parser.parse(QStringList{QStringLiteral("c_tamrik-cli ") + command} + arguments)) {
+        printError(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        printOut(parser.helpText());
+        return 0;
+    }
+    return -1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One command of c_tamrik-cli: its name, a one-line summary and its runner,
+// which gets the arguments after the command name and returns the exit code.
+struct CliCommand
+{
+    QString name;
+    QString summary;
+    std::function<int(const QStringList &arguments)> run;
+};
+
+// Every command of the tool, in the order --help lists them.
+const QList<CliCommand> &cliCommands();
+
+// Output helpers: UTF-8 text and a line end.
+void printOut(const QString &text);
+void printError(const QString &text);
+
+// Parses a command's arguments; on --help prints the help and returns helpExit,
+// on an error prints it and returns 2; returns -1 when the command should run.
+class QCommandLineParser;
+int parseCommandLine(QCommandLineParser &parser, const QString &command, const QStringList &arguments);

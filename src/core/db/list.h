@@ -1,0 +1,81 @@
+#pragma once
+
+#include "listmodel.h"
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class Database;
+
+// A named SELECT with a cursor. Opening runs the statement with its bound values,
+// fetches every record and puts the cursor on the first one. The item model and
+// its selection model are shared by every grid that shows the list, so all of
+// them move one cursor.
+class List : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Match { Exact, Prefix };
+
+    List(const Database &db, QString name, QString statement, QObject *parent = nullptr);
+
+    const QString &name() const { return m_name; }
+    const QString &statement() const { return m_statement; }
+    const QVariantList &boundValues() const { return m_values; }
+    // Replaces the statement; only a closed list takes a new one (DbError otherwise).
+    void setStatement(const QString &sql, const QVariantList &values = {});
+
+    void open();  // DbError when the statement fails; the list then stays closed
+    void close();
+    void reopen();
+    bool isOpen() const { return m_open; }
+
+    // Re-reads the list ordered by one of its fields: the statement is cut before
+    // its first "order by" and " order by FIELD asc" appended, filters kept.
+    void sortBy(const QString &field);
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    int recordCount() const { return m_model.rowCount(); }
+    bool hasCurrent() const { return row() >= 0; }
+    int row() const;
+    void setRow(int row);
+
+    // Moves to the first record whose field equals, or begins with (case-sensitive),
+    // the text; the cursor stays when none does.
+    bool locate(const QString &field, const QString &text, Match match);
+    // Moves to the first record the predicate accepts; the cursor stays when none does.
+    bool locateIf(const std::function<bool(int row)> &accept);
+
+    QStringList fieldNames() const { return m_model.fields(); }
+    int fieldIndex(const QString &field) const { return m_model.fieldIndex(field); }
+    // The current record's field; empty text or 0 without a current record.
+    QString text(const QString &field) const;
+    qint64 integer(const QString &field) const;
+    QString text(int row, const QString &field) const;
+
+    ListModel *model() { return &m_model; }
+    QItemSelectionModel *cursor() { return &m_cursor; }
+
+signals:
+    void reopened();
+
+private:
+    const Database &m_db;
+    QString m_name;
+    QString m_statement;
+    QVariantList m_values;
+    bool m_open = false;
+    bool m_eof = true;
+    ListModel m_model;
+    QItemSelectionModel m_cursor;
+};
+
+// The statement cut before its first "order by", with " order by FIELD asc" appended.
+QString orderedStatement(const QString &statement, const QString &field);

@@ -1,0 +1,39 @@
+#include "statementrunner.h"
+
+#include "dberror.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Нет соединения с базой данных"));
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DbError(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(query.lastError().text());
+    return query;
+}
+
+}  // namespace
+
+int StatementRunner::exec(const QString &sql, const QVariantList &values) const
+{
+    return run(m_db, sql, values).numRowsAffected();
+}
+
+qint64 StatementRunner::insert(const QString &sql, const QVariantList &values) const
+{
+    const QSqlQuery query = run(m_db, sql, values);
+    bool ok = false;
+    const qint64 id = query.lastInsertId().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("База данных не вернула номер новой записи"));
+    return id;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// Runs modifying statements. Every value travels as a bound parameter ("?"),
+// never inside the statement text; a failure raises DbError.
+class StatementRunner
+{
+public:
+    explicit StatementRunner(QSqlDatabase db = {}) : m_db(std::move(db)) {}
+    void setConnection(QSqlDatabase db) { m_db = std::move(db); }
+    QSqlDatabase connection() const { return m_db; }
+
+    // Runs the statement; returns the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &values = {}) const;
+    // Runs an insert; returns the id the database gave the new row.
+    qint64 insert(const QString &sql, const QVariantList &values = {}) const;
+
+private:
+    QSqlDatabase m_db;
+};
