@@ -1,0 +1,371 @@
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/idlist.h"
+#include "db/list.h"
+#include "db/maindata.h"
+#include "db/statementrunner.h"
+#include "db/transactionguard.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+int count(const Database &db, const QString &table)
+{
+    QSqlQuery query(db.connection());
+    query.exec(QStringLiteral("select count(*) from ") + table);
+    query.next();
+    return query.value(0).toInt();
+}
+
+}  // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void schemaReadBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("ttype_products")
+            << "ttype_products"
+            << QStringList{"id INTEGER 1", "fproduct_name VARCHAR(100) 0", "fproduct_sign VARCHAR(80) 0",
+                           "fproduct_comment VARCHAR(300) 0", "fproduct_type_price_mat VARCHAR(300) 0",
+                           "fproduct_type_price_paint VARCHAR(300) 0", "fproduct_fltr_mat VARCHAR(150) 0",
+                           "fproduct_fltr_paint VARCHAR(150) 0"};
+        QTest::newRow("ttype_materials")
+            << "ttype_materials"
+            << QStringList{"id INTEGER 1", "fmaterial_name VARCHAR(340) 0", "fmaterial_sign VARCHAR(100) 0",
+                           "fmaterial_price_m2 VARCHAR(10) 0", "fmaterial_price_m VARCHAR(12) 0",
+                           "fmaterial_comment VARCHAR(100) 0", "fmaterial_price_n VARCHAR(12) 0",
+                           "fmaterial_thick VARCHAR(50) 0"};
+        QTest::newRow("ttype_paints")
+            << "ttype_paints"
+            << QStringList{"id INTEGER 1", "fpaint_name VARCHAR(100) 0", "fpaint_sign VARCHAR(84) 0",
+                           "fpaint_price_m2 VARCHAR(12) 0", "fpaint_price_m VARCHAR(12) 0",
+                           "fpaint_price_n VARCHAR(12) 0", "fpaint_comment VARCHAR(100) 0"};
+        QTest::newRow("torder") << "torder"
+                                << QStringList{"id INTEGER 1",
+                                               "forder_FIO VARCHAR(1000) 0",
+                                               "forder_price0 VARCHAR(12) 0",
+                                               "forder_price VARCHAR(12) 0",
+                                               "forder_sign VARCHAR(40) 0",
+                                               "forder_comment VARCHAR(200) 0",
+                                               "forder_create VARCHAR(100) 0",
+                                               "forder_phone VARCHAR(50) 0",
+                                               "forder_addresse VARCHAR(500) 0",
+                                               "forder_podbor_paint VARCHAR(12) 0",
+                                               "forder_design VARCHAR(12) 0",
+                                               "forder_fitting VARCHAR(12) 0",
+                                               "forder_delivery VARCHAR(12) 0",
+                                               "forder_date VARCHAR(12) 0",
+                                               "forder_manager VARCHAR(100) 0",
+                                               "forder_price1 VARCHAR(12) 0"};
+        QTest::newRow("tnomenkl") << "tnomenkl"
+                                  << QStringList{"fnomenkl_product_name VARCHAR(100) 0",
+                                                 "fnomenkl_product_sign VARCHAR(80) 0",
+                                                 "fnomenkl_comment VARCHAR(100) 0",
+                                                 "fnomenkl_sum_mat VARCHAR(12) 0",
+                                                 "fnomenkl_sum_paint VARCHAR(12) 0",
+                                                 "fnomenkl_l VARCHAR(12) 0",
+                                                 "fnomenkl_w VARCHAR(12) 0",
+                                                 "fnomenkl_t VARCHAR(12) 0",
+                                                 "fnomenkl_a VARCHAR(12) 0",
+                                                 "fnomenkl_material_name VARCHAR(340) 0",
+                                                 "fnomenkl_material_sign VARCHAR(100) 0",
+                                                 "fnomenkl_paint_name VARCHAR(340) 0",
+                                                 "fnomenkl_paint_sign VARCHAR(100) 0",
+                                                 "id INTEGER 1",
+                                                 "fnomenkl_paint_price VARCHAR(12) 0",
+                                                 "fnomenkl_paint_area VARCHAR(50) 0",
+                                                 "fnomenkl_quantity VARCHAR(12) 0",
+                                                 "fnomenkl_sum_all VARCHAR(12) 0",
+                                                 "fnomenkl_material_price VARCHAR(12) 0",
+                                                 "fnomenkl_material_price_type VARCHAR(25) 0",
+                                                 "fnomenkl_paint_price_type VARCHAR(25) 0",
+                                                 "fnomenkl_forder INTEGER 0"};
+    }
+    void schemaReadBack()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        const QString file = path("schema.db");
+        if (!QFile::exists(file))
+            Database::createFile(file);
+        Database db;
+        db.open(file);
+        QSqlQuery query(db.connection());
+        QVERIFY(query.exec(QStringLiteral("pragma table_info(") + table + QStringLiteral(")")));
+        QStringList found;
+        while (query.next())
+            found << QStringLiteral("%1 %2 %3")
+                         .arg(query.value("name").toString(), query.value("type").toString(),
+                              query.value("pk").toString());
+        QCOMPARE(found, columns);
+        // No AUTOINCREMENT: ids are the greatest existing id plus one.
+        QSqlQuery seq(db.connection());
+        QVERIFY(seq.exec(QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_sequence'")));
+        QVERIFY(seq.next());
+        QCOMPARE(seq.value(0).toInt(), 0);
+    }
+
+    void existingFileWithEarlierSchemaOpensUntouched()
+    {
+        // A file written by another program with the same tables (lower-case table
+        // names, different declared types) opens and is never rewritten.
+        const QString file = path("earlier.db");
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(file);
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            for (const char *sql : {"create table ttype_products (id integer primary key, fproduct_name text)",
+                                    "create table ttype_materials (id integer primary key, fmaterial_name text)",
+                                    "create table ttype_paints (id integer primary key, fpaint_name text)",
+                                    "create table torder (id integer primary key, forder_FIO text)",
+                                    "create table tnomenkl (id integer primary key, fnomenkl_forder integer)",
+                                    "insert into torder (forder_FIO) values ('Петров')"})
+                QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        const QByteArray before = fileHash(file);
+        {
+            MainData data;
+            QCOMPARE(data.openAtStartUp(file), QString());
+            QCOMPARE(data.ZQ_order.recordCount(), 1);
+            QCOMPARE(data.ZQ_order.text("forder_FIO"), QStringLiteral("Петров"));
+            data.closeConnection();
+        }
+        QCOMPARE(fileHash(file), before);
+    }
+
+    void damagedFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a database") << QByteArray("this is a text file, not a database\n").repeated(200);
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("truncated header") << header + QByteArray(40, '\x01');
+    }
+    void damagedFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path(QStringLiteral("damaged_%1.db").arg(QTest::currentDataTag()));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QByteArray before = fileHash(file);
+        MainData data;
+        QVERIFY(!data.openAtStartUp(file).isEmpty());
+        QVERIFY(!data.ZQ_order.isOpen());
+        data.closeConnection();
+        QCOMPARE(fileHash(file), before);
+    }
+
+    void fileWithoutTableIsReportedAndLeftAlone()
+    {
+        const QString file = path("partial.db");
+        Database::createFile(file);
+        {
+            Database db;
+            db.open(file);
+            QSqlQuery(db.connection()).exec(QStringLiteral("drop table ttype_paints"));
+        }
+        const QByteArray before = fileHash(file);
+        MainData data;
+        QVERIFY(data.openAtStartUp(file).contains(QStringLiteral("ttype_paints")));
+        QVERIFY(data.ZQ_type_products.isOpen() == false);
+        QCOMPARE(fileHash(file), before);
+    }
+
+    void missingFileIsCreatedEmpty()
+    {
+        const QString file = path("fresh.db");
+        MainData data;
+        QCOMPARE(data.openAtStartUp(file), QString());
+        QVERIFY(QFile::exists(file));
+        for (List *list : {&data.ZQ_type_products, &data.ZQ_type_materials, &data.ZQ_type_paints, &data.ZQ_order}) {
+            QVERIFY(list->isOpen());
+            QCOMPARE(list->recordCount(), 0);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::createFile(file));
+    }
+
+    void textsRoundTripThroughBoundValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << "Щит 'Экстра'";
+        QTest::newRow("double quote") << "Лак \"Тиккурила\"";
+        QTest::newRow("semicolon and comment") << "x'); delete from torder; --";
+        QTest::newRow("longer than declared") << QString(2000, QChar(0x0416));
+        QTest::newRow("no-break space") << QString("1") + QChar(0x00A0) + QString("500,00");
+    }
+    void textsRoundTripThroughBoundValues()
+    {
+        QFETCH(QString, text);
+        const QString file = path("quotes.db");
+        if (!QFile::exists(file))
+            Database::createFile(file);
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        const qint64 id =
+            runner.insert(QStringLiteral("insert into torder (forder_FIO, forder_sign) values (?, ?)"), {text, text});
+        List list(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder where id = ?"));
+        list.setStatement(list.statement(), {id});
+        list.open();
+        QCOMPARE(list.recordCount(), 1);
+        QCOMPARE(list.text("forder_FIO"), text);
+        QCOMPARE(list.text("forder_sign"), text);
+        QVERIFY(count(db, QStringLiteral("torder")) >= 1);
+    }
+
+    void newIdsComeFromTheInsert()
+    {
+        const QString file = path("ids.db");
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        const QString insert = QStringLiteral("insert into tnomenkl (fnomenkl_product_name) values (?)");
+        QCOMPARE(runner.insert(insert, {QStringLiteral("a")}), 1);
+        QCOMPARE(runner.insert(insert, {QStringLiteral("b")}), 2);
+        runner.exec(QStringLiteral("delete from tnomenkl where id = ?"), {2});
+        QCOMPARE(runner.insert(insert, {QStringLiteral("c")}), 2);
+    }
+
+    void failingCommandLeavesDatabaseAsItWas()
+    {
+        const QString file = path("transaction.db");
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        runner.insert(QStringLiteral("insert into torder (forder_FIO) values (?)"), {QStringLiteral("Первый")});
+        try {
+            TransactionGuard guard(db.connection());
+            runner.insert(QStringLiteral("insert into torder (forder_FIO) values (?)"), {QStringLiteral("Второй")});
+            runner.exec(QStringLiteral("update torder set forder_FIO = ? where id = ?"), {QStringLiteral("Изменён"), 1});
+            runner.exec(QStringLiteral("insert into tnomenkl (no_such_column) values (?)"), {1});
+            guard.commit();
+            QFAIL("the broken statement must fail");
+        } catch (const DbError &) {
+        }
+        QCOMPARE(count(db, QStringLiteral("torder")), 1);
+        List list(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+        list.open();
+        QCOMPARE(list.text("forder_FIO"), QStringLiteral("Первый"));
+    }
+
+    void idLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("three") << "3,7,12" << true << QList<qint64>{3, 7, 12};
+        QTest::newRow("blanks around ids") << " 3, 7 " << true << QList<qint64>{3, 7};
+        QTest::newRow("single blank") << " " << true << QList<qint64>{};
+        QTest::newRow("empty") << "" << true << QList<qint64>{};
+        QTest::newRow("carrying SQL") << "1) or 1=1 --" << false << QList<qint64>{};
+        QTest::newRow("subquery") << "1,(select id from torder)" << false << QList<qint64>{};
+        QTest::newRow("empty item") << "3,,7" << false << QList<qint64>{};
+        QTest::newRow("negative") << "-3" << false << QList<qint64>{};
+        QTest::newRow("decimal") << "3,5.5" << false << QList<qint64>{};
+    }
+    void idLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QList<qint64>, ids);
+        QCOMPARE(isIdList(text), valid);
+        if (valid)
+            QCOMPARE(parseIdList(text), ids);
+        else
+            QVERIFY_THROWS_EXCEPTION(IdListError, parseIdList(text));
+    }
+
+    void listCursorAndLocate()
+    {
+        const QString file = path("list.db");
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        for (const char *name : {"Фанера 18 мм", "Фанера 21 мм", "Бук", "фанера 24 мм"})
+            runner.insert(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"),
+                          {QString::fromUtf8(name)});
+        List list(db, QStringLiteral("ZQ_type_materials"),
+                  QStringLiteral("select * from ttype_materials order by id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, list.text(0, QStringLiteral("no_field")));
+        list.open();
+        QCOMPARE(list.recordCount(), 4);
+        QCOMPARE(list.row(), 0);
+        QVERIFY(!list.eof());
+        list.last();
+        QCOMPARE(list.integer("id"), 4);
+        list.next();
+        QVERIFY(list.eof());
+        QCOMPARE(list.integer("id"), 4);
+        list.prior();
+        QCOMPARE(list.integer("id"), 3);
+
+        // Begins-with is case-sensitive and takes the first match in the list's order.
+        QVERIFY(list.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера"), List::Match::Prefix));
+        QCOMPARE(list.integer("id"), 1);
+        QVERIFY(list.locate(QStringLiteral("fmaterial_name"), QStringLiteral("фан"), List::Match::Prefix));
+        QCOMPARE(list.integer("id"), 4);
+        QVERIFY(!list.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера"), List::Match::Exact));
+        QCOMPARE(list.integer("id"), 4);
+        QVERIFY(list.locate(QStringLiteral("id"), QStringLiteral("2"), List::Match::Exact));
+        QCOMPARE(list.text("fmaterial_name"), QStringLiteral("Фанера 21 мм"));
+
+        // The statement changes only while the list is closed.
+        QVERIFY_THROWS_EXCEPTION(DbError, list.setStatement(QStringLiteral("select * from torder")));
+        list.sortBy(QStringLiteral("fmaterial_name"));
+        QCOMPARE(list.statement(), QStringLiteral("select * from ttype_materials  order by fmaterial_name asc"));
+        QCOMPARE(list.text("fmaterial_name"), QStringLiteral("Бук"));
+        list.close();
+        QCOMPARE(list.recordCount(), 0);
+        QVERIFY(!list.hasCurrent());
+        QCOMPARE(list.text("fmaterial_name"), QString());
+    }
+
+    void emptyListHasNoCurrentRecord()
+    {
+        const QString file = path("empty.db");
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        List list(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+        list.open();
+        QVERIFY(list.eof());
+        QVERIFY(!list.hasCurrent());
+        list.last();
+        list.next();
+        QVERIFY(list.eof());
+        QCOMPARE(list.integer("id"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
