@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "cataloguemenu.h"
 #include "db/maindata.h"
 #include "dialogs.h"
 #include "numbers.h"
@@ -108,6 +109,11 @@ MainForm::MainForm(MainData &data, Dialogs &dialogs, const QString &programFolde
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1Timer);
+
+    pm1 = new CatalogueMenu(m_dialogs, m_data.ZQ_exe, Catalogue::Products, m_data.ZQ_type_products, this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    pm3 = new CatalogueMenu(m_dialogs, m_data.ZQ_exe, Catalogue::Paints, m_data.ZQ_type_paints, this);
+    pm3->setObjectName(QStringLiteral("pm3"));
 
     startUp(role);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "widgets/datagrid.h"
+
 #include <QWidget>
 
+class CatalogueMenu;
 class DataGrid;
 class Dialogs;
 class MainData;
@@ -57,6 +60,15 @@ public:
     DataGrid *dbgrdh1;
     QToolButton *btn_stop;
     QTimer *Timer1;
+
+    // The search state of the orders and specification grids; the paints and
+    // product types catalogues' title clicks set its remembered column too.
+    SearchFamily mainSearch;
+
+    // Pop-up menus over the shared product and paints lists, carried by the
+    // product types window's label and the paints window's grid.
+    CatalogueMenu *pm1;
+    CatalogueMenu *pm3;
 
 public slots:
     void btn_stopClick();

@@ -1,0 +1,49 @@
+#include "cataloguemenu.h"
+
+#include "cataloguemessages.h"
+#include "db/dberror.h"
+#include "db/list.h"
+#include "dialogs.h"
+
+CatalogueMenu::CatalogueMenu(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list,
+                             QWidget *parent)
+    : QMenu(parent), m_dialogs(dialogs), m_runner(runner), m_catalogue(catalogue), m_list(list), m_reopened{&list}
+{
+    deleteAction = addAction(QStringLiteral("Удалить запись"));
+    deleteAction->setObjectName(QStringLiteral("NDelete"));
+    viewAction = addAction(QStringLiteral("Просмотр"));
+    viewAction->setObjectName(QStringLiteral("NView"));
+    connect(deleteAction, &QAction::triggered, this, &CatalogueMenu::deleteClick);
+    connect(viewAction, &QAction::triggered, this, &CatalogueMenu::viewClick);
+}
+
+void CatalogueMenu::deleteClick()
+{
+    using namespace catalogue_messages;
+    if (!m_list.hasCurrent()) {
+        m_dialogs.message(kNoRecord);
+        return;
+    }
+    if (!m_dialogs.question(kDeleteCaption, kDeleteQuestion)) {
+        m_dialogs.message(kDeleteCancelled);
+        return;
+    }
+    try {
+        deleteCatalogueRecord(m_runner, m_catalogue, m_list.integer(QStringLiteral("id")));
+        for (List *list : std::as_const(m_reopened))
+            list->reopen();
+    } catch (const DbError &error) {
+        m_dialogs.error(error.message());
+        return;
+    }
+    m_dialogs.message(kDeleted);
+}
+
+void CatalogueMenu::viewClick()
+{
+    if (!m_list.hasCurrent()) {
+        m_dialogs.message(catalogue_messages::kNoRecord);
+        return;
+    }
+    emit viewRequested();
+}
