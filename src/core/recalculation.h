@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pricing.h"
 #include "projecttable.h"
 
 #include <QSqlDatabase>
@@ -14,6 +15,8 @@ struct RecalculationResult
 {
     bool complete = true;  // every line priced
     int failedRow = 0;     // the row the run stopped at, when not complete
+    PricingStep failedStep = PricingStep::None;
+    QString databaseError;  // the database's text when a catalogue could not be read
 };
 
 // Prices every project line from the current catalogue prices, writing the result
