@@ -5,6 +5,7 @@
 
 int runWords(const QStringList &arguments);
 int runInitDb(const QStringList &arguments);
+int runPrice(const QStringList &arguments);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -12,6 +13,8 @@ const QList<CliCommand> &cliCommands()
         {QStringLiteral("words"), QStringLiteral("prints an amount of money in Russian words"), runWords},
         {QStringLiteral("init-db"), QStringLiteral("creates a database file with the schema, optionally with demo data"),
          runInitDb},
+        {QStringLiteral("price"), QStringLiteral("prices a project table given as CSV from the database's catalogues"),
+         runPrice},
     };
     return commands;
 }
