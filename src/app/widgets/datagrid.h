@@ -4,6 +4,7 @@
 #include <QTableView>
 
 class List;
+class QDialog;
 class QMenu;
 
 // The search state of a family of grids: the characters typed so far and the
@@ -14,9 +15,10 @@ struct SearchFamily
     QString column;
 };
 
-// A read-only grid over a list: chosen fields as columns with their titles and
-// widths, whole-row selection, and the list's cursor as its current row, shared
-// with every other grid over the same list.
+// A grid over a list: chosen fields as columns with their titles and widths,
+// whole-row selection, and the list's cursor as its current row, shared with
+// every other grid over the same list. Without chosen columns it shows every
+// field of the list under the field's name.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -39,12 +41,15 @@ public:
     QString fieldAt(int visibleColumn) const;
     // The field of the current cell's column.
     QString currentField() const;
+    // The width of a visible column; kept when the list is reopened.
+    int widthAt(int visibleColumn) const;
+    void setWidthAt(int visibleColumn, int width);
 
     // How title clicks and typed characters behave in this grid.
     enum class SearchColumn {
-        Remembered,         // the family's remembered column
+        Remembered,         // the search family's remembered column
         Current,            // the current column
-        CurrentRemembered,  // the current column, which also becomes the remembered one
+        CurrentRemembered,  // the current column, which also becomes the search family's remembered one
     };
     enum class AfterEsc { SearchEmpty, Stop };
     struct Behaviour
@@ -55,31 +60,79 @@ public:
         AfterEsc afterEsc = AfterEsc::SearchEmpty;
         QStringList ignoredSearchFields;      // keys typed in these columns are ignored
     };
+    // A title click then sorts and a typed character searches by themselves;
+    // titleClicked and keyPressed follow for anything a window adds.
     void setBehaviour(const Behaviour &behaviour);
+    const Behaviour &behaviour() const { return m_behaviour; }
 
+    // The first count columns stay in place while the grid scrolls sideways.
     void setFrozenColumns(int count);
+    int frozenColumns() const { return m_frozenCount; }
+    // Editable grids open a cell editor on a double click or F2; the edited
+    // text goes out through cellEdited, the list itself is never written.
     void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    // The menu pops up on a right click (null: no menu).
     void setPopupMenu(QMenu *menu);
+    QMenu *popupMenu() const { return m_menu; }
 
     // Title-click sort and type-ahead search, as the grid's handlers run them.
     void sortByColumn(int visibleColumn);
     void searchCharacter(QChar c);
-    // Opens the grid's find-text dialog (Ctrl+F).
+    // Opens the grid's find-text dialog (Ctrl+F); it stays open beside the grid.
     void showFindDialog();
+    QDialog *findDialog() const { return m_findDialog; }
+    // Moves the cursor to the next record, after the current one and round to
+    // the top, whose value contains the text: in the current column or in all
+    // columns. False, and the cursor stays, when no record does.
+    bool findNext(const QString &text, bool allColumns, bool caseSensitive);
 
 signals:
     // A cell edited in place: the list's row and field and the new text.
     void cellEdited(int row, const QString &field, const QString &text);
+    // A key went down in the grid, before its character is typed.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A character was typed into the grid (after the grid's own search).
+    void keyPressed(QChar c);
+    // A column title was clicked (after the grid's own sort).
+    void titleClicked(int visibleColumn);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class TitleModel;
 
+    void followModelResets();
     void applyColumns();
+    void layoutSections(QTableView *view, int count);
     void followCursor();
+    void titleClick(int logical);
+    void popup(const QPoint &globalPos);
+    int visibleColumnOf(int logical) const;
+    QString firstDataField() const;
+    void locateText(const QString &field, const QString &text);
+    void updateFrozen();
+    int frozenWidth() const;
+    bool isFrozen(int logical) const;
 
     List *m_list = nullptr;
     QList<Column> m_columns;
+    bool m_autoColumns = true;
+    bool m_applying = false;
     TitleModel *m_titles;
+    Behaviour m_behaviour;
+    int m_frozenCount = 0;
+    QTableView *m_frozen = nullptr;
+    bool m_editable = false;
+    QMenu *m_menu = nullptr;
+    QDialog *m_findDialog = nullptr;
 };
 
 // Fits the grid's column widths to the list's values and titles; the list ends
