@@ -342,7 +342,7 @@ private slots:
         // The statement changes only while the list is closed.
         QVERIFY_THROWS_EXCEPTION(DbError, list.setStatement(QStringLiteral("select * from torder")));
         list.sortBy(QStringLiteral("fmaterial_name"));
-        QCOMPARE(list.statement(), QStringLiteral("select * from ttype_materials  order by fmaterial_name asc"));
+        QCOMPARE(list.statement(), QStringLiteral("select * from ttype_materials order by fmaterial_name asc"));
         QCOMPARE(list.text("fmaterial_name"), QStringLiteral("Бук"));
         list.close();
         QCOMPARE(list.recordCount(), 0);

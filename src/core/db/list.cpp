@@ -10,8 +10,11 @@
 QString orderedStatement(const QString &statement, const QString &field)
 {
     const qsizetype at = statement.indexOf(QStringLiteral("order by"));
-    const QString kept = at >= 0 ? statement.left(at) : statement;
-    return kept + QStringLiteral(" order by ") + field + QStringLiteral(" asc");
+    qsizetype end = at >= 0 ? at : statement.size();
+    // The blanks before the cut go too, or every sort would add one more.
+    while (end > 0 && statement.at(end - 1).isSpace())
+        --end;
+    return statement.left(end) + QStringLiteral(" order by ") + field + QStringLiteral(" asc");
 }
 
 List::List(const Database &db, QString name, QString statement, QObject *parent)

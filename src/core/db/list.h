@@ -77,5 +77,6 @@ private:
     QItemSelectionModel m_cursor;
 };
 
-// The statement cut before its first "order by", with " order by FIELD asc" appended.
+// The statement cut before its first "order by" and the blanks before it, with
+// " order by FIELD asc" appended.
 QString orderedStatement(const QString &statement, const QString &field);
