@@ -4,6 +4,8 @@
 #include "db/statementrunner.h"
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TableColumns
@@ -183,10 +185,12 @@ void updateCatalogueCell(const StatementRunner &runner, Catalogue catalogue, qin
                          const QString &text)
 {
     const TableColumns &columns = columnsOf(catalogue);
-    const qsizetype at = columns.data.indexOf(field, Qt::CaseInsensitive);
-    if (at < 0)
+    const auto known = std::find_if(columns.data.cbegin(), columns.data.cend(), [&](const QString &column) {
+        return column.compare(field, Qt::CaseInsensitive) == 0;
+    });
+    if (known == columns.data.cend())
         throw CellEditError(QStringLiteral("Это поле нельзя изменять в таблице. Изменение не сохранено."));
-    const QString &column = columns.data.at(at);
+    const QString &column = *known;
     if (columns.filters.contains(column) && !isIdList(text))
         throw CellEditError(QStringLiteral("Фильтр должен быть списком номеров через запятую "
                                            "(например 3,7,12) или пустым. Изменение не сохранено."));
