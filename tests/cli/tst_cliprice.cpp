@@ -1,0 +1,150 @@
+#include "../core/support/cataloguedb.h"
+#include "recalculation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kTitleLine =
+    "Изделия;Обозн.;Кол.(шт.);Дл.(м);Шир.(м);Тол.(м);Пл.(м2);Ц.(мат.)р.;Ц.(окр.)р.;Материал;мат.обозн.;"
+    "мат.тип расц.;мат.расцен. р.;краска;краска обозн.;кр.расценка р.;краска площадь м2;Метод окр.;"
+    "кр.стоимость р.\n";
+
+const QByteArray kLine = "Ступень;;2;1,2;0,3;0,04;;;;Фанера 40 мм;;за кв.м;;Морилка 'Орех';;;; Полностью.;\n";
+const QByteArray kPricedLine =
+    "Ступень;;2;1,2;0,3;0,04;0,72;648,00;984,00;Фанера 40 мм;;за кв.м;900,00;Морилка 'Орех';;200;1,68; "
+    "Полностью.;336,00\n";
+const QByteArray kEmptyRow = ";;;;;;;;;;;;;;;;;;\n";
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(C_TAMRIK_CLI), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+}  // namespace
+
+class TestCliPrice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pricesTable_data();
+    void pricesTable();
+    void failingRow();
+    void refusesInputOrDatabase_data();
+    void refusesInputOrDatabase();
+
+private:
+    CatalogueDb m_db;
+    QTemporaryDir m_dir;
+};
+
+void TestCliPrice::initTestCase()
+{
+    m_db.addMaterial("Фанера 40 мм", "", "900", "");
+    m_db.addPaint("Морилка 'Орех'", "", "200", "");
+}
+
+void TestCliPrice::pricesTable_data()
+{
+    QTest::addColumn<QString>("input");  // "file" or the arguments' way to standard input
+
+    QTest::newRow("file") << "file";
+    QTest::newRow("standard input as -") << "-";
+    QTest::newRow("standard input by default") << "";
+}
+
+void TestCliPrice::pricesTable()
+{
+    QFETCH(QString, input);
+    const QByteArray csv = kTitleLine + kLine + kEmptyRow + kLine;
+    QStringList arguments{"price", "--db", m_db.path()};
+    if (input == "file")
+        arguments.append(writeFile(m_dir, "project.csv", csv));
+    else if (!input.isEmpty())
+        arguments.append(input);
+
+    const Run run = runCli(arguments, input == "file" ? QByteArray() : csv);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, kTitleLine + kPricedLine + kEmptyRow + kPricedLine);
+}
+
+void TestCliPrice::failingRow()
+{
+    QByteArray badLine = kLine;
+    badLine.replace(";2;1,2;", ";2.5;1,2;");
+    const Run run = runCli({"price", "--db", m_db.path()}, kTitleLine + kLine + badLine + kLine);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, kTitleLine + kPricedLine + badLine + kLine);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains(kRecalculationFailed), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("строка 2")), qPrintable(err));
+}
+
+void TestCliPrice::refusesInputOrDatabase_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("database");  // "good", "missing" or "not a database"
+
+    QTest::newRow("field count") << kTitleLine + "Ступень;2\n" << "good";
+    QTest::newRow("quoting") << kTitleLine + "\"Ступень" + kLine << "good";
+    QTest::newRow("title line") << kLine + kLine << "good";
+    QTest::newRow("missing database") << kTitleLine + kLine << "missing";
+    QTest::newRow("file without the tables") << kTitleLine + kLine << "not a database";
+}
+
+void TestCliPrice::refusesInputOrDatabase()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, database);
+    QTemporaryDir dir;
+    QString path = m_db.path();
+    if (database == "missing")
+        path = dir.filePath("c_tamrik.db");
+    else if (database == "not a database")
+        path = writeFile(dir, "c_tamrik.db", QByteArray());
+
+    const Run run = runCli({"price", "--db", path, writeFile(dir, "project.csv", csv)});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.startsWith("price: "));
+    if (database == "missing")
+        QVERIFY(!QFileInfo::exists(path));
+    if (database == "not a database")
+        QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCliPrice)
+#include "tst_cliprice.moc"
