@@ -186,6 +186,9 @@ void MainForm::buildOrders(QWidget *page)
     DBGrid1->horizontalHeader()->setFont(tahoma(13));
     DBGrid1->setColumns(kOrderColumns);
     DBGrid1->setList(&m_data.ZQ_order);
+    DBGrid1->setBehaviour({&mainSearch, &mainSearch, DataGrid::SearchColumn::Remembered,
+                           DataGrid::AfterEsc::SearchEmpty, {}});
+    connect(DBGrid1, &DataGrid::keyDown, this, &MainForm::DBGrid1KeyDown);
 
     navigator = new Navigator(&m_data.ZQ_order, grpOrders);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -232,6 +235,8 @@ void MainForm::buildSpecification(QWidget *page)
     dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
     dbgrdh1->setGeometry(hyprgrd1->geometry());
     dbgrdh1->setList(&m_data.ZQ_nomenkl);
+    dbgrdh1->setBehaviour({&mainSearch, &mainSearch, DataGrid::SearchColumn::CurrentRemembered,
+                           DataGrid::AfterEsc::Stop, {}});
     dbgrdh1->raise();
 }
 
@@ -271,6 +276,12 @@ void MainForm::Timer1Timer()
     Timer1->stop();
     if (btn3->isEnabled())
         btn3->setFocus();
+}
+
+void MainForm::DBGrid1KeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        mainSearch.text.clear();
 }
 
 void MainForm::btn_stopClick()

@@ -74,6 +74,8 @@ public slots:
     void btn_stopClick();
     void btn6Click();
     void Timer1Timer();
+    // Esc in the orders grid empties the main search text as the key goes down.
+    void DBGrid1KeyDown(int key);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

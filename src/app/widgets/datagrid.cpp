@@ -87,6 +87,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_titles(new TitleMode
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
+    // Fitted widths go down to 10 pixels.
+    horizontalHeader()->setMinimumSectionSize(5);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (m_applying)
@@ -369,6 +371,7 @@ void DataGrid::setFrozenColumns(int count)
         m_frozen->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
         m_frozen->horizontalHeader()->setHighlightSections(false);
         m_frozen->horizontalHeader()->setSectionsClickable(true);
+        m_frozen->horizontalHeader()->setMinimumSectionSize(horizontalHeader()->minimumSectionSize());
         m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_frozen->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
