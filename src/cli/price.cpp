@@ -36,7 +36,8 @@ int runPrice(const QStringList &arguments)
                        "in the same form.\nExit codes: 0 every line priced; 1 a line could not be priced (the "
                        "table is written as far as it was priced); 2 bad arguments, input or database."));
     parser.addPositionalArgument(QStringLiteral("INPUT"),
-                                 QStringLiteral("The CSV file; \"-\" or nothing reads standard input."), QStringLiteral("[INPUT|-]"));
+                                 QStringLiteral("The CSV file; \"-\" or nothing reads standard input."),
+                                 QStringLiteral("[INPUT|-]"));
     const QCommandLineOption database(
         QStringLiteral("db"), QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
         QStringLiteral("FILE"));

@@ -1,22 +1,19 @@
 #include "recalculation.h"
 
-#include "db/idlist.h"
 #include "numbers.h"
 #include "projectcolumns.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
-
-// Bound values per statement: SQLite builds before 3.32 accept at most 999.
-constexpr qsizetype kNamesPerQuery = 999;
 
 struct Catalogue
 {
@@ -54,30 +51,30 @@ class CatalogueLookup
 {
 public:
     // Reads the records whose name is one of `names`; of several records with the
-    // same name the one with the lowest id is taken.
+    // same name the one with the lowest id is taken. The names travel as one bound
+    // JSON array, so that any number of them costs one scan of the catalogue.
     CatalogueLookup(const QSqlDatabase &db, const Catalogue &catalogue, const QSet<QString> &names)
     {
-        const QString head = QStringLiteral("select id, %1, %2, %3, %4 from %5 where %1 in ")
-                                 .arg(catalogue.name, catalogue.perPiece, catalogue.perSquareMetre,
-                                      catalogue.perRunningMetre, catalogue.table);
-        const QStringList all(names.cbegin(), names.cend());
+        const QString sql =
+            QStringLiteral("select id, %1, %2, %3, %4 from %5 where %1 in (select value from json_each(?))")
+                .arg(catalogue.name, catalogue.perPiece, catalogue.perSquareMetre,
+                     catalogue.perRunningMetre, catalogue.table);
+        QJsonArray array;
+        for (const QString &name : names)
+            array.append(name);
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        for (qsizetype first = 0; first < all.size(); first += kNamesPerQuery) {
-            const qsizetype count = std::min(kNamesPerQuery, all.size() - first);
-            if (!query.prepare(head + inPlaceholders(count))) {
-                m_error = query.lastError().text();
-                return;
-            }
-            for (qsizetype i = 0; i < count; ++i)
-                query.bindValue(int(i), all.at(first + i));
-            if (!query.exec()) {
-                m_error = query.lastError().text();
-                return;
-            }
-            while (query.next())
-                keep(query);
+        if (!query.prepare(sql)) {
+            m_error = query.lastError().text();
+            return;
         }
+        query.bindValue(0, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+        if (!query.exec()) {
+            m_error = query.lastError().text();
+            return;
+        }
+        while (query.next())
+            keep(query);
     }
 
     const QString &error() const { return m_error; }

@@ -549,7 +549,7 @@ void TestPricing::recalculatesWholeProject()
 {
     CatalogueDb db;
     db.addMaterial("Фанера 40 мм", "120", "900", "350");
-    db.addMaterial("Щит \"Сосна\" д'Артаньяна", "", "1\u00a0234,567", "", 20);
+    db.addMaterial("Щит \"Сосна\" д'Артаньяна 40\\20", "", "1\u00a0234,567", "", 20);
     db.addMaterial("Брус", "50", "", "", 9);
     db.addMaterial("Брус", "70", "", "", 4);
     db.addMaterial("Брус", "90", "", "", 11);
@@ -559,8 +559,9 @@ void TestPricing::recalculatesWholeProject()
     TextTable table(0);
     const QStringList worked =
         projectRow("Ступень", "2", "1,2", "0,3", "0,04", "Фанера 40 мм", "за кв.м", "Лак", " Полностью.");
-    const QStringList apostrophes = projectRow("Подступенок", "1", "1", "0,5", "0,02", "Щит \"Сосна\" д'Артаньяна",
-                                               "за кв.м", "Морилка 'Орех'", "Верх.");
+    const QStringList apostrophes = projectRow("Подступенок", "1", "1", "0,5", "0,02",
+                                               "Щит \"Сосна\" д'Артаньяна 40\\20", "за кв.м", "Морилка 'Орех'",
+                                               "Верх.");
     const QStringList sameName = projectRow("Балясина", "3", "0,9", "0,06", "0,05", "Брус", "за шт.", "Лак",
                                             "Без покраски.");
     QStringList empty = kOld;
@@ -731,7 +732,7 @@ void TestPricing::unreadableCatalogueStopsTheRun()
     QSqlDatabase::removeDatabase("no tables");
 }
 
-// More distinct names than one look-up statement takes.
+// Thousands of distinct names in one run: each line finds its own records.
 void TestPricing::manyDistinctNames()
 {
     const int count = 2100;
