@@ -1,0 +1,131 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/dberror.h"
+#include "pricing.h"
+#include "projectcolumns.h"
+#include "projecttable.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// What the recalculation benchmarks share: a catalogue database in a temporary
+// file and a project filled with lines that use it.
+namespace benchfixture {
+
+inline QString materialName(int i)
+{
+    return QStringLiteral("Фанера ФК %1 мм сорт %2/%3").arg(4 + i % 40).arg(i % 4 + 1).arg(i);
+}
+
+inline QString paintName(int i)
+{
+    return QStringLiteral("Эмаль алкидная RAL %1 оттенок %2").arg(1000 + i % 9000).arg(i);
+}
+
+// A price text as the catalogues hold them: whole, with decimals, with a group separator, or empty.
+inline QString priceText(int i)
+{
+    switch (i % 5) {
+    case 0:
+        return QString::number(100 + i % 900);
+    case 1:
+        return QStringLiteral("%1,%2").arg(50 + i % 500).arg(i % 100, 2, 10, QChar('0'));
+    case 2:
+        return QStringLiteral("1\u00a0%1,50").arg(i % 1000, 3, 10, QChar('0'));
+    case 3:
+        return QString();
+    default:
+        return QStringLiteral(" %1 ").arg(20 + i % 80);
+    }
+}
+
+// A database file with the schema and `materials` materials and `paints` paints.
+class CatalogueFile
+{
+public:
+    CatalogueFile(int materials, int paints)
+        : m_materials(materials), m_paints(paints), m_path(m_dir.filePath(QStringLiteral("c_tamrik.db")))
+    {
+        Database::createFile(m_path);
+        m_db.open(m_path);
+        QSqlDatabase db = m_db.connection();
+        db.transaction();
+        QSqlQuery query(db);
+        prepare(query, QStringLiteral("insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, "
+                                      "fmaterial_price_m2, fmaterial_price_m) values (?, ?, ?, ?, ?)"));
+        for (int i = 0; i < materials; ++i)
+            insert(query, {materialName(i), QStringLiteral("М-%1").arg(i), priceText(i), priceText(i + 1),
+                           priceText(i + 2)});
+        prepare(query, QStringLiteral("insert into ttype_paints (fpaint_name, fpaint_sign, fpaint_price_n, "
+                                      "fpaint_price_m2, fpaint_price_m) values (?, ?, ?, ?, ?)"));
+        for (int i = 0; i < paints; ++i)
+            insert(query, {paintName(i), QStringLiteral("К-%1").arg(i), priceText(i + 3), priceText(i + 4),
+                           priceText(i + 5)});
+        db.commit();
+    }
+
+    QSqlDatabase connection() const { return m_db.connection(); }
+    QString path() const { return m_path; }
+    int materials() const { return m_materials; }
+    int paints() const { return m_paints; }
+
+private:
+    static void prepare(QSqlQuery &query, const QString &sql)
+    {
+        if (!query.prepare(sql))
+            throw DbError(query.lastError().text());
+    }
+
+    static void insert(QSqlQuery &query, const QVariantList &values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (!query.exec())
+            throw DbError(query.lastError().text());
+    }
+
+    int m_materials;
+    int m_paints;
+    QTemporaryDir m_dir;
+    QString m_path;
+    Database m_db;
+};
+
+// The catalogue of the benchmarks: 10 000 materials and 10 000 paints, made once.
+inline const CatalogueFile &catalogue()
+{
+    static const CatalogueFile file(10000, 10000);
+    return file;
+}
+
+// Fills every row of the table after the title row with a project line: each
+// price type and painting method in turn, materials and paints spread over the
+// catalogue; result cells empty.
+inline void fillProject(ProjectTable &table, const CatalogueFile &catalogue)
+{
+    namespace C = ProjectColumn;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const int i = row - 1;
+        table.setCell(C::ProductName, row, QStringLiteral("Ступень %1").arg(row));
+        table.setCell(C::ProductSign, row, QStringLiteral("СТ-%1").arg(row));
+        table.setCell(C::Quantity, row, QString::number(1 + i % 12));
+        table.setCell(C::Length, row, QStringLiteral("1,%1").arg(i % 10));
+        table.setCell(C::Width, row, QStringLiteral("0,%1").arg(25 + i % 50));
+        table.setCell(C::Thickness, row, QStringLiteral("0,0%1").arg(18 + i % 30));
+        table.setCell(C::MaterialName, row, materialName(int((qint64(i) * 7919) % catalogue.materials())));
+        table.setCell(C::MaterialSign, row, QString());
+        table.setCell(C::PriceType, row, kPriceTypes.at(i % kPriceTypes.size()));
+        table.setCell(C::PaintName, row, paintName(int((qint64(i) * 104729) % catalogue.paints())));
+        table.setCell(C::PaintSign, row, QString());
+        table.setCell(C::PaintingMethod, row, kPaintingMethods.at(i % kPaintingMethods.size()));
+        for (int column : {C::Area, C::MaterialCost, C::Total, C::MaterialPrice, C::PaintPrice, C::PaintedArea,
+                           C::PaintingCost})
+            table.setCell(column, row, QString());
+    }
+}
+
+}  // namespace benchfixture
