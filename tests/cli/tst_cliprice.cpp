@@ -116,18 +116,21 @@ void TestCliPrice::refusesInputOrDatabase_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("database");  // "good", "missing" or "not a database"
+    QTest::addColumn<bool>("inputExists");
 
-    QTest::newRow("field count") << kTitleLine + "Ступень;2\n" << "good";
-    QTest::newRow("quoting") << kTitleLine + "\"Ступень" + kLine << "good";
-    QTest::newRow("title line") << kLine + kLine << "good";
-    QTest::newRow("missing database") << kTitleLine + kLine << "missing";
-    QTest::newRow("file without the tables") << kTitleLine + kLine << "not a database";
+    QTest::newRow("field count") << kTitleLine + "Ступень;2\n" << "good" << true;
+    QTest::newRow("quoting") << kTitleLine + "\"Ступень" + kLine << "good" << true;
+    QTest::newRow("title line") << kLine + kLine << "good" << true;
+    QTest::newRow("missing input file") << kTitleLine + kLine << "good" << false;
+    QTest::newRow("missing database") << kTitleLine + kLine << "missing" << true;
+    QTest::newRow("file without the tables") << kTitleLine + kLine << "not a database" << true;
 }
 
 void TestCliPrice::refusesInputOrDatabase()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QString, database);
+    QFETCH(bool, inputExists);
     QTemporaryDir dir;
     QString path = m_db.path();
     if (database == "missing")
@@ -135,7 +138,8 @@ void TestCliPrice::refusesInputOrDatabase()
     else if (database == "not a database")
         path = writeFile(dir, "c_tamrik.db", QByteArray());
 
-    const Run run = runCli({"price", "--db", path, writeFile(dir, "project.csv", csv)});
+    const QString input = inputExists ? writeFile(dir, "project.csv", csv) : dir.filePath("project.csv");
+    const Run run = runCli({"price", "--db", path, input});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err.count('\n'), 1);
