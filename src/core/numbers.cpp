@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,52 +17,42 @@ QString removeBlanks(QString text)
 }
 
 // Decimal digits of |value| rounded half away from zero to `decimals` places,
-// taken from its 15-significant-digit form so that 2,675 reads as written.
-QString roundedDigits(double value, int decimals)
+// taken from its 15-significant-digit form so that 2,675 reads as written:
+// the whole digits, a comma and the decimals, e.g. "1234,57".
+std::string roundedDigits(double value, int decimals)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     // buffer: d.dddddddddddddde[+-]xx
-    QString mantissa;
-    int exponent = 0;
-    {
-        const QString text = QString::fromLatin1(buffer);
-        const int e = text.indexOf(QChar('e'));
-        mantissa = text.left(e);
-        mantissa.remove(QChar('.'));
-        exponent = text.mid(e + 1).toInt();
-    }
-    // Integer digits and fraction digits as one digit string with a point position.
-    QString digits = mantissa;
+    const char *e = std::strchr(buffer, 'e');
+    const int exponent = std::atoi(e + 1);
     int point = exponent + 1;  // digits before the decimal point
+    std::string digits;
     if (point <= 0) {
-        digits.prepend(QString(-point + 1, QChar('0')));
+        digits.assign(size_t(-point + 1), '0');
         point = 1;
     }
-    while (digits.size() < point + decimals + 1)
-        digits.append(QChar('0'));
-    const bool roundUp = digits.at(point + decimals) >= QChar('5');
-    digits.truncate(point + decimals);
+    digits.push_back(buffer[0]);
+    digits.append(buffer + 2, size_t(e - (buffer + 2)));
+    if (digits.size() < size_t(point + decimals + 1))
+        digits.append(size_t(point + decimals + 1) - digits.size(), '0');
+    const bool roundUp = digits[size_t(point + decimals)] >= '5';
+    digits.resize(size_t(point + decimals));
     if (roundUp) {
-        int i = digits.size() - 1;
-        while (i >= 0) {
-            if (digits.at(i) == QChar('9')) {
-                digits[i] = QChar('0');
-                --i;
-            } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) {
-            digits.prepend(QChar('1'));
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (i >= 0) {
+            ++digits[size_t(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
             ++point;
         }
     }
-    QString whole = digits.left(point);
-    while (whole.size() > 1 && whole.at(0) == QChar('0'))
-        whole.remove(0, 1);
-    return whole + QChar(',') + digits.mid(point);
+    size_t start = 0;
+    while (start + 1 < size_t(point) && digits[start] == '0')
+        ++start;
+    return digits.substr(start, size_t(point) - start) + ',' + digits.substr(size_t(point));
 }
 
 }  // namespace
@@ -83,17 +75,20 @@ double roundHundredths(double x)
 
 QString amountText(double value)
 {
-    const QString digits = roundedDigits(value, 2);
-    const qsizetype comma = digits.indexOf(QChar(','));
-    const QString whole = digits.left(comma);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped.append(kGroupSeparator);
-        grouped.append(whole.at(i));
+    if (!std::isfinite(value))
+        return {};
+    const std::string digits = roundedDigits(value, 2);
+    const size_t whole = digits.find(',');
+    QString text;
+    text.reserve(qsizetype(digits.size() + whole / 3 + 1));
+    if (value < 0 && digits != "0,00")
+        text.append(QChar('-'));
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i < whole && (whole - i) % 3 == 0)
+            text.append(kGroupSeparator);
+        text.append(QChar(digits[i]));
     }
-    const bool negative = value < 0 && digits != QStringLiteral("0,00");
-    return (negative ? QStringLiteral("-") : QString()) + grouped + digits.mid(comma);
+    return text;
 }
 
 QString plainNumberText(double value)
