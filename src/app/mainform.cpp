@@ -4,6 +4,7 @@
 #include "db/maindata.h"
 #include "dialogs.h"
 #include "numbers.h"
+#include "recalculation.h"
 #include "widgets/datagrid.h"
 #include "widgets/keyfilter.h"
 #include "widgets/navigator.h"
@@ -16,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -96,6 +99,7 @@ MainForm::MainForm(MainData &data, Dialogs &dialogs, const QString &programFolde
     buildOrderFields(page);
     buildOrders(page);
     buildSpecification(page);
+    setUpProject();
 
     btn_stop = new QToolButton(tabs);
     btn_stop->setObjectName(QStringLiteral("btn_stop"));
@@ -352,4 +356,114 @@ void MainForm::closeEvent(QCloseEvent *event)
     m_data.closeConnection();
     event->accept();
     QApplication::closeAllWindows();
+}
+
+void MainForm::setUpProject()
+{
+    pm5 = new QMenu(hyprgrd1);
+    pm5->setObjectName(QStringLiteral("pm5"));
+    N8 = pm5->addAction(QStringLiteral("Удалить строку"));
+    N8->setObjectName(QStringLiteral("N8"));
+    N10 = pm5->addAction(QStringLiteral("Очистить проект спецификации"));
+    N10->setObjectName(QStringLiteral("N10"));
+    hyprgrd1->setPopupMenu(pm5);
+
+    connect(N8, &QAction::triggered, this, &MainForm::N8Click);
+    connect(N10, &QAction::triggered, this, &MainForm::N10Click);
+    connect(hyprgrd1, &ProjectGrid::cellClicked, this, &MainForm::hyprgrd1Click);
+    connect(hyprgrd1, &ProjectGrid::cellExited, this, &MainForm::hyprgrd1ExitCell);
+    connect(hyprgrd1, &ProjectGrid::exited, this, &MainForm::hyprgrd1Exit);
+    connect(hyprgrd1, &ProjectGrid::buttonClicked, this, &MainForm::hyprgrd1ButtonClick);
+    connect(BitBtn7, &QPushButton::clicked, this, &MainForm::BitBtn7Click);
+    connect(btn_recalc, &QPushButton::clicked, this, &MainForm::btn_recalcClick);
+}
+
+bool MainForm::recalculateProjectTable()
+{
+    // A run does not start inside another one (a message box of the first can
+    // move the focus, which would start a second).
+    if (m_recalculating)
+        return false;
+    const QScopedValueRollback running(m_recalculating, true);
+    RecalculationResult result;
+    {
+        const ProjectGrid::UpdateScope updating(*hyprgrd1);
+        result = recalculateProject(*hyprgrd1, m_data.db.connection());
+    }
+    if (!result.complete) {
+        m_dialogs.message(kRecalculationFailed);
+        return false;
+    }
+    btn_add_order->setEnabled(true);
+    return true;
+}
+
+void MainForm::recalculateOrReport()
+{
+    try {
+        recalculateProjectTable();
+    } catch (const std::exception &e) {
+        m_dialogs.error(QString::fromStdString(e.what()));
+    }
+}
+
+void MainForm::hyprgrd1Click()
+{
+    Label11->setText(QStringLiteral("   "));
+    markedRow = hyprgrd1->currentRow();
+}
+
+void MainForm::hyprgrd1ExitCell()
+{
+    recalculateOrReport();
+}
+
+// The focus leaving the table also leaves its cell; the one run covers both.
+void MainForm::hyprgrd1Exit()
+{
+    try {
+        recalculateProjectTable();
+    } catch (...) {
+        Label11->setText(QStringLiteral("Ошибка в пересчете проекта"));
+        Label11->adjustSize();
+    }
+}
+
+void MainForm::hyprgrd1ButtonClick(int column, int row)
+{
+    if (column == 9)
+        emit materialPickerRequested(row);
+    else if (column == 13)
+        emit paintPickerRequested(row);
+}
+
+void MainForm::N8Click()
+{
+    if (hyprgrd1->rowCount() <= 2)
+        return;
+    if (markedRow == 0) {
+        m_dialogs.message(QStringLiteral("Укажите строку активируя поле строки."));
+        return;
+    }
+    hyprgrd1->DeleteRow(hyprgrd1->currentRow());
+    markedRow = 0;
+}
+
+void MainForm::N10Click()
+{
+    hyprgrd1->clear();
+}
+
+void MainForm::BitBtn7Click()
+{
+    dbgrdh1->hide();
+    hyprgrd1->show();
+    btn_add_order->setEnabled(false);
+    for (QPushButton *button : {BitBtn6, btn_podbor, btn_recalc})
+        button->setEnabled(true);
+}
+
+void MainForm::btn_recalcClick()
+{
+    recalculateOrReport();
 }

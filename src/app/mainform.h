@@ -10,9 +10,11 @@ class Dialogs;
 class MainData;
 class Navigator;
 class ProjectGrid;
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -44,6 +46,12 @@ public:
     // Enables the buttons as the command-line role says.
     void applyRole(const QString &role);
 
+    // The cost recalculation over the whole project table: a run that stops at a
+    // line it cannot price shows the message, one that prices every line enables
+    // btn_add_order. Gives false for a failed run and for a start refused because
+    // a run is already going on. Failures of the database layer pass on as exceptions.
+    bool recalculateProjectTable();
+
     // Controls, named as everywhere in the program.
     QTabWidget *tabs;
     QGroupBox *grpOrderFields;
@@ -57,6 +65,8 @@ public:
     QPushButton *btn_podbor, *btn_add_order, *BitBtn6, *btn_recalc, *BitBtn1, *BitBtn7;
     QLabel *Label11;
     ProjectGrid *hyprgrd1;
+    QMenu *pm5;
+    QAction *N8, *N10;
     DataGrid *dbgrdh1;
     QToolButton *btn_stop;
     QTimer *Timer1;
@@ -76,6 +86,19 @@ public slots:
     void Timer1Timer();
     // Esc in the orders grid empties the main search text as the key goes down.
     void DBGrid1KeyDown(int key);
+    void hyprgrd1Click();
+    void hyprgrd1ExitCell();
+    void hyprgrd1Exit();
+    void hyprgrd1ButtonClick(int column, int row);
+    void N8Click();
+    void N10Click();
+    void BitBtn7Click();
+    void btn_recalcClick();
+
+signals:
+    // The ellipsis button of a line's material or paint cell was pressed.
+    void materialPickerRequested(int row);
+    void paintPickerRequested(int row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +110,8 @@ private:
     void buildOrderFields(QWidget *page);
     void buildOrders(QWidget *page);
     void buildSpecification(QWidget *page);
+    void setUpProject();
+    void recalculateOrReport();
     void startUp(const QString &role);
     void costFieldExit(QLineEdit *field);
     bool isCostField(QObject *field) const;
@@ -95,4 +120,5 @@ private:
     Dialogs &m_dialogs;
     QString m_programFolder;
     QList<QLineEdit *> m_enterChain;
+    bool m_recalculating = false;
 };

@@ -1,0 +1,320 @@
+#include "appfixture.h"
+#include "recalculation.h"
+#include "widgets/datagrid.h"
+#include "widgets/projectgrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kPickRow = QStringLiteral("Укажите строку активируя поле строки.");
+
+// The line of the worked example, priced from the demo catalogue: 2 pieces of
+// 1,2 × 0,3 × 0,04 m, "Фанера 40 мм" at 900 per m², "Лак паркетный полуматовый"
+// at 200 per m² on all faces.
+void putLine(ProjectGrid *grid, int row, const QString &product, const QString &quantity = QStringLiteral("2"))
+{
+    const QStringList cells = {product, QString(), quantity, "1,2", "0,3", "0,04", "", "", "",
+                               "Фанера 40 мм", "", "за кв.м", "", "Лак паркетный полуматовый", "", "", "", " Полностью.", ""};
+    for (int column = 0; column < cells.size(); ++column)
+        grid->setCell(column, row, cells[column]);
+}
+
+// Area, material price and cost, painted area, paint price, painting cost and total of a row.
+QStringList priced(const ProjectGrid *grid, int row)
+{
+    QStringList texts;
+    for (int column : {6, 12, 7, 16, 15, 18, 8})
+        texts.append(grid->cell(column, row));
+    return texts;
+}
+
+const QStringList kWorkedExample = {"0,72", "900,00", "648,00", "1,68", "200", "336,00", "984,00"};
+
+// The main window shown and active, with the project view open.
+struct ProjectWindow
+{
+    ProjectWindow()
+    {
+        main.show();
+        main.activateWindow();
+        main.BitBtn7->click();
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&main); }
+
+    QPoint centre(int column, int row) const
+    {
+        return grid->visualRect(grid->model()->index(row - 1, column)).center();
+    }
+
+    void click(int column, int row)
+    {
+        grid->scrollTo(grid->model()->index(row - 1, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(column, row));
+    }
+
+    // Clicks the cell and types the text into it.
+    void type(int column, int row, const QString &text)
+    {
+        click(column, row);
+        QTest::keyClicks(grid->cellEditor(), text);
+    }
+
+    QStringList messages() const { return app.dialogs.messages(); }
+
+    AppFixture app;
+    MainForm &main = app.main();
+    ProjectGrid *grid = main.hyprgrd1;
+};
+
+}  // namespace
+
+class TestMainProject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void freshProjectMenu()
+    {
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        QCOMPARE(w.main.pm5->actions(), (QList<QAction *>{w.main.N8, w.main.N10}));
+        QCOMPARE(w.main.N8->text(), QStringLiteral("Удалить строку"));
+        QCOMPARE(w.main.N10->text(), QStringLiteral("Очистить проект спецификации"));
+        w.main.N8->trigger();
+        w.main.N10->trigger();
+        QCOMPARE(w.grid->rowCount(), 2);
+        QVERIFY(w.messages().isEmpty());
+        // A click marks a row, but the only row is not deleted either.
+        w.click(1, 1);
+        w.main.N8->trigger();
+        QCOMPARE(w.grid->rowCount(), 2);
+        QVERIFY(w.messages().isEmpty());
+    }
+
+    // Row 3 of 5 is deleted; a second delete needs a new click.
+    void deleteMarkedRow()
+    {
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(6);
+        for (int row = 1; row <= 5; ++row)
+            putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
+        w.main.N8->trigger();
+        QCOMPARE(w.messages(), QStringList{kPickRow});
+        QCOMPARE(w.grid->rowCount(), 6);
+
+        w.main.Label11->setText(QStringLiteral("Ошибка в пересчете проекта"));
+        w.click(1, 3);
+        QCOMPARE(w.main.markedRow, 3);
+        QCOMPARE(w.main.Label11->text(), QStringLiteral("   "));
+        w.main.N8->trigger();
+        QCOMPARE(w.grid->rowCount(), 5);
+        QCOMPARE(w.main.markedRow, 0);
+        QStringList products;
+        for (int row = 1; row < w.grid->rowCount(); ++row)
+            products.append(w.grid->cell(0, row));
+        QCOMPARE(products, (QStringList{"Ступень 1", "Ступень 2", "Ступень 4", "Ступень 5"}));
+        QCOMPARE(priced(w.grid, 4), kWorkedExample);
+
+        w.main.N8->trigger();
+        QCOMPARE(w.messages(), (QStringList{kPickRow, kPickRow}));
+        QCOMPARE(w.grid->rowCount(), 5);
+    }
+
+    void clearProject()
+    {
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(7);
+        for (int row = 1; row < 7; ++row)
+            putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
+        w.click(1, 5);
+        w.main.N10->trigger();
+        QCOMPARE(w.grid->rowCount(), 2);
+        for (int column = 0; column < 19; ++column)
+            QVERIFY(w.grid->cell(column, 1).isEmpty());
+        QCOMPARE(w.main.markedRow, 5);
+        QVERIFY(w.messages().isEmpty());
+    }
+
+    // A quantity typed into a line reprices every line as soon as the cell is left.
+    void typedQuantityReprices_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("click on another cell") << "click";
+        QTest::newRow("focus to another control") << "focus";
+    }
+
+    void typedQuantityReprices()
+    {
+        QFETCH(QString, leave);
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(3);
+        putLine(w.grid, 1, QStringLiteral("Ступень прямая"), QStringLiteral("1"));
+        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        w.grid->setCell(8, 2, QStringLiteral("1,00"));
+        // The click leaves the first cell: the line is priced with its old quantity.
+        w.type(2, 1, QStringLiteral("2"));
+        QCOMPARE(w.grid->cell(6, 1), QStringLiteral("0,36"));
+        if (leave == QStringLiteral("tab"))
+            QTest::keyClick(w.grid->cellEditor(), Qt::Key_Tab);
+        else if (leave == QStringLiteral("click"))
+            w.click(10, 2);
+        else
+            w.main.e_order_name->setFocus();
+        QCOMPARE(priced(w.grid, 1), kWorkedExample);
+        QCOMPARE(priced(w.grid, 2), kWorkedExample);
+        QVERIFY(w.messages().isEmpty());
+        QVERIFY(w.main.btn_add_order->isEnabled());
+    }
+
+    // A number the run cannot read gives its message once per leave, and the
+    // lines after it keep what they held.
+    void badNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point") << "2.5";
+        QTest::newRow("letter") << "2ш";
+        QTest::newRow("blank inside") << "2 5";
+    }
+
+    void badNumber()
+    {
+        QFETCH(QString, typed);
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(3);
+        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        w.click(2, 1);
+        QVERIFY(w.main.btn_add_order->isEnabled());
+        w.main.BitBtn7->click();
+        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(w.messages().isEmpty());
+
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, w.grid->cellEditor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        w.grid->setCell(8, 2, QStringLiteral("1,00"));
+        QTest::keyClick(w.grid->cellEditor(), Qt::Key_Tab);
+        QCOMPARE(w.grid->cell(2, 1), typed);
+        QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
+        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QCOMPARE(w.grid->cell(8, 2), QStringLiteral("1,00"));
+
+        // Leaving the table leaves its cell as well: still one message.
+        w.main.e_order_name->setFocus();
+        QCOMPARE(w.messages().count(), 2);
+        QVERIFY(!w.main.btn_add_order->isEnabled());
+        // The message is the run's own report; the status label is not for it.
+        QCOMPARE(w.main.Label11->text(), QStringLiteral("   "));
+    }
+
+    // Only a complete run enables "Внести все в заказ"; a failed one leaves it as it was.
+    void recalcButton()
+    {
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        w.grid->setCell(5, 1, QString());
+        w.main.btn_recalc->click();
+        QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
+        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QCOMPARE(w.grid->cell(6, 1), QString());
+
+        w.grid->setCell(5, 1, QStringLiteral("0,04"));
+        w.main.btn_recalc->click();
+        QCOMPARE(w.messages().count(), 1);
+        QVERIFY(w.main.btn_add_order->isEnabled());
+        QCOMPARE(priced(w.grid, 1), kWorkedExample);
+
+        w.grid->setCell(3, 1, QStringLiteral("1.2"));
+        w.main.btn_recalc->click();
+        QCOMPARE(w.messages().count(), 2);
+        QVERIFY(w.main.btn_add_order->isEnabled());
+    }
+
+    // Whatever the run sets off while it writes the table cannot start a second run.
+    void noRunInsideARun()
+    {
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(3);
+        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        w.grid->setCell(4, 2, QStringLiteral("0.3"));
+        QList<bool> nested;
+        connect(w.grid->model(), &QAbstractItemModel::dataChanged, &w.main,
+                [&] { nested.append(w.main.recalculateProjectTable()); });
+        QVERIFY(!w.main.recalculateProjectTable());
+        QCOMPARE(nested, QList<bool>{false});
+        QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
+        QCOMPARE(priced(w.grid, 1), kWorkedExample);
+    }
+
+    void openProjectView()
+    {
+        AppFixture app;
+        MainForm &main = app.main();
+        main.show();
+        putLine(main.hyprgrd1, 1, QStringLiteral("Ступень прямая"));
+        main.btn_add_order->setEnabled(true);
+        for (QPushButton *button : {main.BitBtn6, main.btn_podbor, main.btn_recalc})
+            button->setEnabled(false);
+        main.BitBtn7->click();
+        QVERIFY(main.dbgrdh1->isHidden());
+        QVERIFY(main.hyprgrd1->isVisible());
+        QVERIFY(!main.btn_add_order->isEnabled());
+        for (QPushButton *button : {main.BitBtn6, main.btn_podbor, main.btn_recalc})
+            QVERIFY(button->isEnabled());
+        QCOMPARE(main.hyprgrd1->cell(0, 1), QStringLiteral("Ступень прямая"));
+        QCOMPARE(main.hyprgrd1->cell(6, 1), QString());
+        QVERIFY(app.dialogs.shown.isEmpty());
+    }
+
+    // Material and paint cells open their pickers for the row; the product cell's button does nothing.
+    void ellipsisButtons_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("materials");
+        QTest::addColumn<int>("paints");
+        QTest::newRow("product") << 0 << 0 << 0;
+        QTest::newRow("material") << 9 << 1 << 0;
+        QTest::newRow("paint") << 13 << 0 << 1;
+    }
+
+    void ellipsisButtons()
+    {
+        QFETCH(int, column);
+        QFETCH(int, materials);
+        QFETCH(int, paints);
+        ProjectWindow w;
+        QVERIFY(w.ready());
+        w.grid->setRowCount(3);
+        putLine(w.grid, 2, QStringLiteral("Ступень прямая"));
+        QSignalSpy materialPicks(&w.main, &MainForm::materialPickerRequested);
+        QSignalSpy paintPicks(&w.main, &MainForm::paintPickerRequested);
+        w.grid->scrollTo(w.grid->model()->index(1, column));
+        const QRect cell = w.grid->visualRect(w.grid->model()->index(1, column));
+        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+        QCOMPARE(materialPicks.count(), materials);
+        QCOMPARE(paintPicks.count(), paints);
+        for (const QSignalSpy *spy : {&materialPicks, &paintPicks}) {
+            if (!spy->isEmpty())
+                QCOMPARE(spy->at(0).at(0).toInt(), 2);
+        }
+        QCOMPARE(w.grid->cell(0, 2), QStringLiteral("Ступень прямая"));
+    }
+};
+
+QTEST_MAIN(TestMainProject)
+#include "tst_mainproject.moc"
