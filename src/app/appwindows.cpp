@@ -10,4 +10,6 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
       f_sel_paint(aMainForm),
       Packetdel(aMainForm)
 {
+    // "Открыть подбор" shows the selection window.
+    aMainForm.setSelectionWindow(&f_new_card);
 }

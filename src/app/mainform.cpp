@@ -3,6 +3,7 @@
 #include "cataloguemenu.h"
 #include "db/maindata.h"
 #include "dialogs.h"
+#include "newcardform.h"
 #include "numbers.h"
 #include "recalculation.h"
 #include "widgets/datagrid.h"
@@ -222,6 +223,7 @@ void MainForm::buildSpecification(QWidget *page)
                         QStringLiteral("Открыть проект спецификации"));
     for (QPushButton *button : {btn_podbor, btn_add_order, BitBtn6, btn_recalc, BitBtn1, BitBtn7})
         button->setEnabled(false);
+    connect(btn_podbor, &QPushButton::clicked, this, &MainForm::btn_podborClick);
 
     Label11 = new QLabel(QStringLiteral("      "), g);
     Label11->setObjectName(QStringLiteral("Label11"));
@@ -280,6 +282,12 @@ void MainForm::Timer1Timer()
     Timer1->stop();
     if (btn3->isEnabled())
         btn3->setFocus();
+}
+
+void MainForm::btn_podborClick()
+{
+    if (m_selectionWindow)
+        m_selectionWindow->openSelection();
 }
 
 void MainForm::DBGrid1KeyDown(int key)

@@ -9,6 +9,7 @@ class DataGrid;
 class Dialogs;
 class MainData;
 class Navigator;
+class NewCardForm;
 class ProjectGrid;
 class QAction;
 class QGroupBox;
@@ -42,6 +43,10 @@ public:
 
     // Starts the 300 ms focus timer; its one tick moves the focus to btn3 when enabled.
     void startFocusTimer();
+
+    // The selection window that "Открыть подбор" shows, known once all windows exist.
+    void setSelectionWindow(NewCardForm *window) { m_selectionWindow = window; }
+    NewCardForm *selectionWindow() const { return m_selectionWindow; }
 
     // Enables the buttons as the command-line role says.
     void applyRole(const QString &role);
@@ -84,6 +89,7 @@ public slots:
     void btn_stopClick();
     void btn6Click();
     void Timer1Timer();
+    void btn_podborClick();
     // Esc in the orders grid empties the main search text as the key goes down.
     void DBGrid1KeyDown(int key);
     void hyprgrd1Click();
@@ -119,6 +125,7 @@ private:
     MainData &m_data;
     Dialogs &m_dialogs;
     QString m_programFolder;
+    NewCardForm *m_selectionWindow = nullptr;
     QList<QLineEdit *> m_enterChain;
     bool m_recalculating = false;
 };
