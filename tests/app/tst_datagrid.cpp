@@ -552,6 +552,30 @@ private slots:
         QCOMPARE(cell.data().toString(), QStringLiteral("Борисов"));
     }
 
+    // A window's own list can go before the grid that shows it: the grid lets go
+    // of it and stays usable until it goes itself.
+    void gridOutlivesItsList()
+    {
+        DataGrid grid;
+        grid.setColumns(kColumns);
+        grid.setFrozenColumns(2);
+        {
+            OrderRecords records;
+            records.add(1, QStringLiteral("Агеев"));
+            records.list->open();
+            grid.setList(records.list.get());
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        }
+        QVERIFY(!grid.list());
+        grid.resize(500, 300);
+        grid.hide();
+        QApplication::processEvents();
+        QVERIFY(grid.currentField().isEmpty());
+        grid.searchCharacter(QChar('A'));
+        grid.sortByColumn(0);
+    }
+
     void popupMenuOnRightClick()
     {
         OrderRecords records;

@@ -42,6 +42,9 @@ public:
             if (visible >= 0)
                 return m_grid->m_columns.at(visible).title;
         }
+        // The indicator column marks the current record.
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return section == m_grid->currentIndex().row() ? QStringLiteral("\u25B8") : QString();
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
@@ -57,7 +60,7 @@ public:
     // reopens the list. The signal leaves after the editor has closed.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!m_grid->m_editable || role != Qt::EditRole || !index.isValid())
+        if (!m_grid->m_editable || !m_grid->m_list || role != Qt::EditRole || !index.isValid())
             return false;
         const QString text = value.toString();
         if (text == index.data(Qt::EditRole).toString())
@@ -119,10 +122,13 @@ void DataGrid::setList(List *list)
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
             if (m_list && current.isValid() && m_list->row() != current.row())
                 m_list->setRow(current.row());
+            verticalHeader()->viewport()->update();
         });
     }
     connect(list->cursor(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::followCursor);
     connect(list, &List::reopened, this, &DataGrid::followCursor);
+    // A window's own list may end before the grid that shows it.
+    connect(list, &QObject::destroyed, this, [this] { m_list = nullptr; });
     applyColumns();
     followCursor();
 }
@@ -410,7 +416,7 @@ void DataGrid::setFrozenColumns(int count)
 
 bool DataGrid::isFrozen(int logical) const
 {
-    if (!m_frozen || m_frozenCount == 0)
+    if (!m_frozen || m_frozenCount == 0 || !m_list)
         return false;
     const int visible = visibleColumnOf(logical);
     if (visible < 0)
