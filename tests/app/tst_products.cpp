@@ -1,0 +1,457 @@
+#include "appfixture.h"
+#include "cataloguemenu.h"
+#include "db/list.h"
+#include "widgets/datagrid.h"
+#include "widgets/navigator.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QStringList kColumns = {"fproduct_name",           "fproduct_sign",     "fproduct_type_price_mat",
+                              "fproduct_type_price_paint", "fproduct_comment", "fproduct_fltr_mat",
+                              "fproduct_fltr_paint"};
+
+// The stored record; NULL reads as "<null>".
+QStringList storedProduct(AppFixture &app, qint64 id)
+{
+    QSqlQuery query(app.data.db.connection());
+    query.prepare("select " + kColumns.join(',') + " from ttype_products where id=?");
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return {};
+    QStringList values;
+    for (int i = 0; i < kColumns.size(); ++i)
+        values << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
+    return values;
+}
+
+QString stored(AppFixture &app, qint64 id, const QString &column)
+{
+    return storedProduct(app, id).value(kColumns.indexOf(column));
+}
+
+void insertBehindTheLists(AppFixture &app)
+{
+    QSqlQuery(app.data.db.connection()).exec("insert into ttype_products (fproduct_name) values ('Я последний')");
+}
+
+void onProduct(List &list, const QString &name)
+{
+    QVERIFY(list.locate("fproduct_name", name, List::Match::Exact));
+}
+
+void emptyList(List &list, const QString &table)
+{
+    list.close();
+    list.setStatement("select * from " + table + " where id < 0");
+    list.open();
+}
+
+constexpr int kInsert = 4;
+constexpr int kEdit = 5;
+
+}  // namespace
+
+class TestProducts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowContent()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Изделия"));
+        QVERIFY(form.windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(form.size(), QSize(1037, 509));
+        QCOMPARE(form.grpProducts->title(), QStringLiteral("Типы изделий"));
+        QCOMPARE(form.grpFilterMaterials->title(), QStringLiteral("Фильтр материалы"));
+        QCOMPARE(form.grpFilterPaints->title(), QStringLiteral("Фильтр окраска"));
+        QCOMPARE(form.grpFields->title(), QStringLiteral("Просмотр/Добавить/Изменить"));
+
+        QVERIFY(&form.ZQ_type_products != &app.data.ZQ_type_products);
+        QVERIFY(form.ZQ_type_products.isOpen());
+        QCOMPARE(form.ZQ_type_products.statement(),
+                 QStringLiteral("select * from ttype_products order by fproduct_name"));
+        QCOMPARE(form.dbgrdh1->list(), &form.ZQ_type_products);
+        QVERIFY(form.dbgrdh1->editTriggers() != QAbstractItemView::NoEditTriggers);
+
+        QStringList titles;
+        QStringList fields;
+        for (const DataGrid::Column &column : form.dbgrdh1->columns()) {
+            titles << column.title;
+            fields << column.field;
+        }
+        QCOMPARE(titles, QStringList({"ID", "Наименование", "Обозначение", "Материал", "Окраска", "Фильтр мат.",
+                                      "Фильтр крас.", "Примечания"}));
+        QCOMPARE(fields, QStringList({"id", "fproduct_name", "fproduct_sign", "fproduct_type_price_mat",
+                                      "fproduct_type_price_paint", "fproduct_fltr_mat", "fproduct_fltr_paint",
+                                      "fproduct_comment"}));
+        QCOMPARE(form.dbgrdh1->widthAt(1), 178);
+        QCOMPARE(form.dbgrdh1->widthAt(2), 84);
+        QCOMPARE(form.dbgrdh1->widthAt(4), 113);
+
+        QCOMPARE(form.btn_add_mat->text(), QStringLiteral("Добавить материал"));
+        QCOMPARE(form.btn_add_mat->toolTip(), QStringLiteral("Добавить выбранный в таблице материалов"));
+        QCOMPARE(form.btn_add_paint->text(), QStringLiteral("Добавить краску"));
+        QCOMPARE(form.btn_add_paint->toolTip(), QStringLiteral("Добавить выбранный в таблице красок"));
+        QCOMPARE(form.btn_clear_mat->text(), QStringLiteral("Очистить"));
+        QCOMPARE(form.btn_clear_paint->text(), QStringLiteral("Очистить"));
+        QCOMPARE(form.DBNavigator1->toolTip(), QStringLiteral("Управление записями"));
+        const QStringList hints = {"Первая", "Предыдущая", "Следующая", "Последняя", "Вставить", "Изменить"};
+        for (int i = 0; i < hints.size(); ++i)
+            QCOMPARE(form.DBNavigator1->button(i)->toolTip(), hints.at(i));
+
+        QStringList labels;
+        for (const QLabel *label : form.grpFields->findChildren<QLabel *>())
+            labels << label->text();
+        QCOMPARE(labels, QStringList({"Наименование", "Обозначение", "тип расценки материал", "Тип расценки окраски",
+                                      "Примечания", "расценки по умолчанию"}));
+        QStringList items;
+        for (QComboBox *combo : {form.cbb_mat, form.cbb_paint}) {
+            QVERIFY(combo->isEditable());
+            QCOMPARE(combo->currentIndex(), 0);
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+        }
+        QCOMPARE(items, QStringList({"", "за шт.", "за кв.м", "за пог.м", "", " Полностью.", " Верх, торцы, вылеты.",
+                                     " Верх.", " Погонные метры.", " Штучно."}));
+        QCOMPARE(form.PopupMenu1->actions().at(0)->text(), QStringLiteral("Удалить запись"));
+        QCOMPARE(form.PopupMenu1->actions().at(1)->text(), QStringLiteral("Просмотр"));
+
+        // The label carries the main window's menu pm1.
+        form.show();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), form.lbl_defaults->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(form.lbl_defaults, &menu);
+        QVERIFY(app.main().pm1->isVisible());
+        app.main().pm1->hide();
+    }
+
+    void addStoresTrimmedTextsWithoutFilters()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        const QString name = "Ступень 'Люкс'; -- \"Б\"";
+        form.e_product_name->setText("  " + name + " ");
+        form.e_product_sign->setText(" СЛ ");
+        form.e_product_comment->setText(" дуб ");
+        form.cbb_mat->setCurrentIndex(2);
+        form.cbb_paint->setCurrentIndex(3);
+        QTest::mouseClick(form.DBNavigator1->button(kInsert), Qt::LeftButton);
+
+        QVERIFY(app.dialogs.shown.isEmpty());
+        for (List *list : {&form.ZQ_type_products, &app.data.ZQ_type_products}) {
+            QCOMPARE(list->recordCount(), 11);
+            QCOMPARE(list->text("fproduct_name"), name);
+        }
+        QCOMPARE(storedProduct(app, form.ZQ_type_products.integer("id")),
+                 QStringList({name, "СЛ", "за кв.м", "Верх.", "дуб", "<null>", "<null>"}));
+    }
+
+    void change_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void change()
+    {
+        QFETCH(bool, yes);
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        List &own = form.ZQ_type_products;
+        onProduct(own, "Тетива");
+        const qint64 id = own.integer("id");
+        const QStringList before = storedProduct(app, id);
+        // Trimmed values; the empty price type item leaves the stored one.
+        form.e_product_sign->setText(" ТТ-'2' ");
+        form.cbb_paint->setCurrentIndex(5);
+        insertBehindTheLists(app);
+        app.dialogs.answers.enqueue(yes);
+        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
+
+        QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Изменение записи"));
+        QCOMPARE(app.dialogs.shown.first().text,
+                 QStringLiteral("Внести изменения из заданного ниже текста в выбранную в таблице запись?"));
+        QStringList expected = before;
+        if (yes) {
+            expected[1] = "ТТ-'2'";
+            expected[3] = "Штучно.";
+        } else {
+            QCOMPARE(app.dialogs.messages(), QStringList({"Изменения отменены"}));
+        }
+        QCOMPARE(storedProduct(app, id), expected);
+        for (List *list : {&own, &app.data.ZQ_type_products}) {
+            QCOMPARE(list->recordCount(), 11);
+            QCOMPARE(list->integer("id"), id);
+        }
+    }
+
+    void changeWithBlankFieldsDoesNothing()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        form.e_product_name->setText("  ");
+        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
+        QCOMPARE(app.dialogs.shown.size(), 1);
+        QCOMPARE(app.dialogs.messages(), QStringList({"Осутствуют данные для внесения изменений"}));
+    }
+
+    void deleteReopensOnlyTheWindowsList()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        List &own = form.ZQ_type_products;
+        onProduct(own, "Косоур");
+        const qint64 id = own.integer("id");
+        app.dialogs.answers.enqueue(true);
+        form.PopupMenu1->deleteAction->trigger();
+        QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
+        QCOMPARE(app.dialogs.messages(), QStringList({"Запись  удалена"}));
+        QVERIFY(storedProduct(app, id).isEmpty());
+        QCOMPARE(own.recordCount(), 9);
+        QCOMPARE(own.row(), 0);
+        // The selection window's product list still shows the deleted product.
+        QCOMPARE(app.data.ZQ_type_products.recordCount(), 10);
+    }
+
+    void view_data()
+    {
+        QTest::addColumn<QString>("priceType");
+        QTest::addColumn<QString>("paintingMethod");
+        QTest::addColumn<int>("matItem");
+        QTest::addColumn<int>("paintItem");
+        QTest::newRow("stored without the blank") << "за пог.м" << "Верх." << 3 << 3;
+        QTest::newRow("blanks around") << " за шт. " << "  Штучно. " << 1 << 5;
+        QTest::newRow("typed texts match no item") << "за метр" << "Лак" << 0 << 0;
+        QTest::newRow("empty") << "" << "" << 0 << 0;
+    }
+    void view()
+    {
+        QFETCH(QString, priceType);
+        QFETCH(QString, paintingMethod);
+        QFETCH(int, matItem);
+        QFETCH(int, paintItem);
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        QSqlQuery query(app.data.db.connection());
+        query.prepare("insert into ttype_products (fproduct_name, fproduct_sign, fproduct_comment,"
+                      " fproduct_type_price_mat, fproduct_type_price_paint) values (' Ящик ', ' Я ', ' к ', ?, ?)");
+        query.addBindValue(priceType);
+        query.addBindValue(paintingMethod);
+        QVERIFY(query.exec());
+        form.cbb_mat->setCurrentIndex(2);
+        form.cbb_paint->setEditText("набрано");
+        form.ZQ_type_products.reopen();
+        onProduct(form.ZQ_type_products, " Ящик ");
+        form.PopupMenu1->viewAction->trigger();
+        QCOMPARE(form.e_product_name->text(), QStringLiteral("Ящик"));
+        QCOMPARE(form.e_product_sign->text(), QStringLiteral("Я"));
+        QCOMPARE(form.e_product_comment->text(), QStringLiteral("к"));
+        QCOMPARE(form.cbb_mat->currentIndex(), matItem);
+        QCOMPARE(form.cbb_paint->currentIndex(), paintItem);
+        QCOMPARE(form.cbb_paint->currentText(), form.cbb_paint->itemText(paintItem));
+    }
+
+    void filterButtonsActOnTheSharedLists()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        List &own = form.ZQ_type_products;
+        List &shared = app.data.ZQ_type_products;
+        onProduct(own, "Балясина");
+        onProduct(shared, "Подступенок");
+        const qint64 id = shared.integer("id");
+        QVERIFY(app.data.ZQ_type_materials.locate("fmaterial_name", "Щит дуб 40 мм", List::Match::Exact));
+        QVERIFY(app.data.ZQ_type_paints.locate("fpaint_name", "Эмаль белая", List::Match::Exact));
+
+        QTest::mouseClick(form.btn_add_mat, Qt::LeftButton);
+        QCOMPARE(stored(app, id, "fproduct_fltr_mat"), QStringLiteral("1,2,3,9,7"));
+        QCOMPARE(shared.integer("id"), id);
+        QCOMPARE(own.integer("id"), id);
+        QCOMPARE(own.text("fproduct_fltr_mat"), QStringLiteral("1,2,3,9,7"));
+
+        // The paint button refreshes only the shared list.
+        own.first();
+        QTest::mouseClick(form.btn_add_paint, Qt::LeftButton);
+        QCOMPARE(stored(app, id, "fproduct_fltr_paint"), QStringLiteral("1,6,7,6"));
+        QCOMPARE(shared.text("fproduct_fltr_paint"), QStringLiteral("1,6,7,6"));
+        QCOMPARE(own.row(), 0);
+        QVERIFY(own.locate("id", QString::number(id), List::Match::Exact));
+        QCOMPARE(own.text("fproduct_fltr_paint"), QStringLiteral("1,6,7"));
+
+        // Cleared to a blank; the next material is then the whole list.
+        QTest::mouseClick(form.btn_clear_mat, Qt::LeftButton);
+        QCOMPARE(stored(app, id, "fproduct_fltr_mat"), QStringLiteral(" "));
+        QTest::mouseClick(form.btn_add_mat, Qt::LeftButton);
+        QCOMPARE(stored(app, id, "fproduct_fltr_mat"), QStringLiteral("7"));
+        QTest::mouseClick(form.btn_clear_paint, Qt::LeftButton);
+        QCOMPARE(stored(app, id, "fproduct_fltr_paint"), QStringLiteral(" "));
+        QCOMPARE(own.text("fproduct_fltr_paint"), QStringLiteral(" "));
+        QVERIFY(app.dialogs.shown.isEmpty());
+    }
+
+    void filterButtonsWithoutCurrentRecord_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("material, no product") << "btn_add_mat" << "ttype_products" << "Не выбран (не создан) продукт";
+        QTest::newRow("paint, no product") << "btn_add_paint" << "ttype_products" << "Не выбран (не создан) продукт";
+        QTest::newRow("clear, no product") << "btn_clear_paint" << "ttype_products" << "Не выбран (не создан) продукт";
+        QTest::newRow("no material") << "btn_add_mat" << "ttype_materials" << "Не выбран (не создан) материал";
+        QTest::newRow("no paint") << "btn_add_paint" << "ttype_paints" << "Не выбрана (не создана) краска";
+    }
+    void filterButtonsWithoutCurrentRecord()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, emptied);
+        QFETCH(QString, message);
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        List *lists[] = {&app.data.ZQ_type_products, &app.data.ZQ_type_materials, &app.data.ZQ_type_paints};
+        for (List *list : lists) {
+            if (list->name() == "ZQ_type_" + emptied.mid(6))
+                emptyList(*list, emptied);
+        }
+        QSqlQuery before(app.data.db.connection());
+        before.exec("select group_concat(fproduct_fltr_mat || '|' || fproduct_fltr_paint, ';') from ttype_products");
+        before.next();
+        QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(app.dialogs.messages(), QStringList({message}));
+        QSqlQuery after(app.data.db.connection());
+        after.exec("select group_concat(fproduct_fltr_mat || '|' || fproduct_fltr_paint, ';') from ttype_products");
+        after.next();
+        QCOMPARE(after.value(0).toString(), before.value(0).toString());
+    }
+
+    void filterCellEdit_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("list") << "fproduct_fltr_mat" << "3,7,12" << true;
+        QTest::newRow("emptied") << "fproduct_fltr_paint" << "" << true;
+        QTest::newRow("name with quotes") << "fproduct_name" << "Тетива 'Т'; --" << true;
+        QTest::newRow("letter") << "fproduct_fltr_mat" << "3,7a" << false;
+        QTest::newRow("trailing comma") << "fproduct_fltr_paint" << "3,7," << false;
+        QTest::newRow("statement") << "fproduct_fltr_mat" << "1) or (1=1" << false;
+    }
+    void filterCellEdit()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        List &own = form.ZQ_type_products;
+        onProduct(own, "Тетива");
+        const int row = own.row();
+        const qint64 id = own.integer("id");
+        const QStringList before = storedProduct(app, id);
+        QAbstractItemModel *model = form.dbgrdh1->model();
+        model->setData(model->index(row, own.fieldIndex(field)), text, Qt::EditRole);
+        QCoreApplication::processEvents();
+        if (stored) {
+            QVERIFY(app.dialogs.shown.isEmpty());
+            QCOMPARE(::stored(app, id, field), text);
+            QCOMPARE(own.integer("id"), id);
+        } else {
+            QCOMPARE(app.dialogs.messages(),
+                     QStringList({"Фильтр должен быть списком номеров через запятую (например 3,7,12) или пустым. "
+                                  "Изменение не сохранено."}));
+            QCOMPARE(storedProduct(app, id), before);
+        }
+    }
+
+    void searchIgnoresTheFilterColumns()
+    {
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        List &own = form.ZQ_type_products;
+        QAbstractItemModel *model = form.dbgrdh1->model();
+        // Keys typed in a filter column are ignored: "1" would find Балясина (13,14,15).
+        form.dbgrdh1->setCurrentIndex(model->index(6, own.fieldIndex("fproduct_fltr_mat")));
+        QTest::keyClick(form.dbgrdh1, Qt::Key_1);
+        QCOMPARE(own.row(), 6);
+        // In the name column "П" finds Площадка.
+        form.dbgrdh1->setCurrentIndex(model->index(0, own.fieldIndex("fproduct_name")));
+        QTest::sendKeyEvent(QTest::Click, form.dbgrdh1, Qt::Key_unknown, QStringLiteral("П"), Qt::NoModifier);
+        QCOMPARE(own.text("fproduct_name"), QStringLiteral("Площадка"));
+        // A title click sorts the window's list and sets the main window's column.
+        form.dbgrdh1->horizontalHeader()->sectionClicked(own.fieldIndex("fproduct_sign"));
+        QCOMPARE(own.statement(), QStringLiteral("select * from ttype_products order by fproduct_sign asc"));
+        QCOMPARE(app.main().mainSearch.column, QStringLiteral("fproduct_sign"));
+    }
+
+    void pm1ActsOnTheSharedProduct_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void pm1ActsOnTheSharedProduct()
+    {
+        QFETCH(bool, yes);
+        AppFixture app;
+        ProductsForm &form = app.windows->f_products;
+        List &own = form.ZQ_type_products;
+        List &shared = app.data.ZQ_type_products;
+        onProduct(own, "Балясина");
+        onProduct(shared, "Поручень");
+        const qint64 id = shared.integer("id");
+
+        app.main().pm1->viewAction->trigger();
+        QCOMPARE(form.e_product_name->text(), QStringLiteral("Поручень"));
+        QCOMPARE(form.cbb_mat->currentText(), QStringLiteral("за пог.м"));
+        QCOMPARE(form.cbb_paint->currentText(), QStringLiteral(" Погонные метры."));
+
+        app.dialogs.answers.enqueue(yes);
+        app.main().pm1->deleteAction->trigger();
+        QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
+        QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
+        QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
+        QCOMPARE(storedProduct(app, id).isEmpty(), yes);
+        QCOMPARE(shared.recordCount(), yes ? 9 : 10);
+        QCOMPARE(shared.row() == 0, yes);
+        // The window's own list is not reopened and still shows the product.
+        QCOMPARE(own.recordCount(), 10);
+        QCOMPARE(own.text("fproduct_name"), QStringLiteral("Балясина"));
+    }
+
+    void emptyCatalogueSaysNoRecord()
+    {
+        AppFixture app(AppFixture::Database::Empty);
+        ProductsForm &form = app.windows->f_products;
+        form.show();
+        form.e_product_name->setText("Ступень");
+        app.dialogs.answers.enqueue(true);
+        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
+        form.PopupMenu1->deleteAction->trigger();
+        form.PopupMenu1->viewAction->trigger();
+        app.main().pm1->deleteAction->trigger();
+        app.main().pm1->viewAction->trigger();
+        QCOMPARE(app.dialogs.messages(), QStringList(5, "Не выбрана запись в таблице"));
+        QCOMPARE(app.dialogs.shown.size(), 5);
+        QCOMPARE(form.e_product_name->text(), QStringLiteral("Ступень"));
+    }
+};
+
+QTEST_MAIN(TestProducts)
+#include "tst_products.moc"
