@@ -47,3 +47,21 @@ void CatalogueMenu::viewClick()
     }
     emit viewRequested();
 }
+
+void deleteFromGrid(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list)
+{
+    using namespace catalogue_messages;
+    if (!list.hasCurrent())
+        return;
+    if (!dialogs.question(kDeleteCaption, kGridDeleteQuestion))
+        return;
+    const int row = list.row();
+    try {
+        deleteCatalogueRecord(runner, catalogue, list.integer(QStringLiteral("id")));
+        list.reopen();
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+        return;
+    }
+    list.setRow(std::min(row, list.recordCount() - 1));
+}

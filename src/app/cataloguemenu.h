@@ -42,3 +42,7 @@ private:
     List &m_list;
     QList<List *> m_reopened;
 };
+
+// The editable grids' own delete (Ctrl+Del): asks, deletes the list's current
+// record and reopens that list alone, the cursor staying at the same place.
+void deleteFromGrid(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list);

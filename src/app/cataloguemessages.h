@@ -15,6 +15,8 @@ inline const QString kDeleteCaption = QStringLiteral("Удаление запи�
 inline const QString kDeleteQuestion = QStringLiteral("Удалить выбранную в таблице запись?");
 inline const QString kDeleteCancelled = QStringLiteral("Удаление отменено");
 inline const QString kDeleted = QStringLiteral("Запись  удалена");
+// The editable grids' own confirmation of Ctrl+Del.
+inline const QString kGridDeleteQuestion = QStringLiteral("Удалить запись?");
 
 // A command that needs the current record of a list that has none (an empty table).
 inline const QString kNoRecord = QStringLiteral("Не выбрана запись в таблице");

@@ -104,6 +104,7 @@ MaterialsForm::MaterialsForm(MainForm &main, QWidget *parent)
     connect(DBNavigator1, &Navigator::editClicked, this, &MaterialsForm::DBNavigator1EditClick);
     connect(PopupMenu1, &CatalogueMenu::viewRequested, this, &MaterialsForm::viewClick);
     connect(dbgrdh1, &DataGrid::cellEdited, this, &MaterialsForm::dbgrdh1CellEdited);
+    connect(dbgrdh1, &DataGrid::keyDown, this, &MaterialsForm::dbgrdh1KeyDown);
 
     placeCentred(this, 1109, 487);
 
@@ -220,4 +221,10 @@ void MaterialsForm::dbgrdh1CellEdited(int row, const QString &field, const QStri
     } catch (const DbError &error) {
         m_main.dialogs().error(error.message());
     }
+}
+
+void MaterialsForm::dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
+        deleteFromGrid(m_main.dialogs(), m_main.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials);
 }

@@ -44,6 +44,8 @@ public slots:
     // "Просмотр": the edit fields get the trimmed texts of the current material.
     void viewClick();
     void dbgrdh1CellEdited(int row, const QString &field, const QString &text);
+    // Ctrl+Del in the grid deletes the current record after the grid's own question.
+    void dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
     PricedItemFields fields() const;

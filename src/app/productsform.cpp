@@ -185,6 +185,7 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
     connect(btn_add_paint, &QPushButton::clicked, this, &ProductsForm::btn_add_paintClick);
     connect(btn_clear_paint, &QPushButton::clicked, this, &ProductsForm::btn_clear_paintClick);
     connect(dbgrdh1, &DataGrid::cellEdited, this, &ProductsForm::dbgrdh1CellEdited);
+    connect(dbgrdh1, &DataGrid::keyDown, this, &ProductsForm::dbgrdh1KeyDown);
 
     placeCentred(this, 1037, 509);
 
@@ -374,4 +375,10 @@ void ProductsForm::dbgrdh1CellEdited(int row, const QString &field, const QStrin
     } catch (const DbError &error) {
         m_main.dialogs().error(error.message());
     }
+}
+
+void ProductsForm::dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
+        deleteFromGrid(m_main.dialogs(), m_main.data().ZQ_exe, Catalogue::Products, ZQ_type_products);
 }

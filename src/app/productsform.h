@@ -60,6 +60,8 @@ public slots:
     void btn_clear_matClick();
     void btn_clear_paintClick();
     void dbgrdh1CellEdited(int row, const QString &field, const QString &text);
+    // Ctrl+Del in the grid deletes the current record after the grid's own question.
+    void dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
     ProductFields fields() const;

@@ -288,6 +288,35 @@ private slots:
         QCOMPARE(shared.row(), yes ? 0 : 3);
     }
 
+    void gridsOwnDelete_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void gridsOwnDelete()
+    {
+        QFETCH(bool, yes);
+        AppFixture app;
+        MaterialsForm &form = app.windows->f_materials;
+        form.show();
+        List &own = form.ZQ_type_materials;
+        own.setRow(4);
+        const qint64 id = own.integer("id");
+        const QString next = own.text(5, "fmaterial_name");
+        app.dialogs.answers.enqueue(yes);
+        QTest::keyClick(form.dbgrdh1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(app.dialogs.shown.size(), 1);
+        QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить запись?"));
+        QCOMPARE(storedMaterial(app, id).isEmpty(), yes);
+        QCOMPARE(own.recordCount(), yes ? 16 : 17);
+        QCOMPARE(own.row(), 4);
+        if (yes)
+            QCOMPARE(own.text("fmaterial_name"), next);
+        // Only the grid's list is refreshed.
+        QCOMPARE(app.data.ZQ_type_materials.recordCount(), 17);
+    }
+
     void viewFillsTrimmedTexts()
     {
         AppFixture app;
