@@ -3,9 +3,91 @@
 #include "database.h"
 #include "dberror.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Нет соединения с базой данных"));
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Соединение не является базой SQLite"));
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Owns a prepared statement for the length of one fetch.
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+void bind(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+}
+
+}  // namespace
+
+// Runs a SELECT on the connection's own SQLite handle and keeps every cell as
+// UTF-8 text: a hundred thousand orders load in a fraction of the time that
+// going through a QVariant per cell takes.
+ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values)
+{
+    sqlite3 *db = sqliteHandle(connection);
+    Statement statement;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.handle, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (!statement.handle)
+        throw DbError(QStringLiteral("Пустой запрос"));
+    if (sqlite3_bind_parameter_count(statement.handle) != values.size())
+        throw DbError(QStringLiteral("Запрос ждёт %1 значений, передано %2")
+                          .arg(sqlite3_bind_parameter_count(statement.handle))
+                          .arg(values.size()));
+    bind(db, statement.handle, values);
+
+    ListModel::Records records;
+    const int columns = sqlite3_column_count(statement.handle);
+    for (int i = 0; i < columns; ++i)
+        records.fields.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            const int type = sqlite3_column_type(statement.handle, i);
+            const auto *cell = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, i));
+            records.text.append(cell ? cell : "", size_t(sqlite3_column_bytes(statement.handle, i)));
+            records.ends.push_back(records.text.size());
+            records.kinds.push_back(type == SQLITE_NULL      ? ListModel::Kind::Null
+                                    : type == SQLITE_INTEGER ? ListModel::Kind::Integer
+                                    : type == SQLITE_FLOAT   ? ListModel::Kind::Real
+                                                             : ListModel::Kind::Text);
+        }
+        ++records.rows;
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return records;
+}
 
 QString orderedStatement(const QString &statement, const QString &field)
 {
@@ -35,34 +117,7 @@ void List::open()
 {
     if (m_open)
         return;
-    const QSqlDatabase db = m_db.connection();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_statement))
-        throw DbError(query.lastError().text());
-    for (const QVariant &value : m_values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError(query.lastError().text());
-
-    const QSqlRecord record = query.record();
-    QStringList fields;
-    const int columns = record.count();
-    for (int i = 0; i < columns; ++i)
-        fields.append(record.fieldName(i));
-    std::vector<ListModel::Record> rows;
-    while (query.next()) {
-        ListModel::Record row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
-        rows.push_back(std::move(row));
-    }
-    if (query.lastError().isValid())
-        throw DbError(query.lastError().text());
-    m_model.reset(std::move(fields), std::move(rows));
+    m_model.reset(fetchRecords(m_db.connection(), m_statement, m_values));
     m_open = true;
     first();
     emit reopened();
@@ -138,7 +193,7 @@ bool List::locate(const QString &field, const QString &text, Match match)
     if (column < 0)
         throw DbError(QStringLiteral("В списке %1 нет поля %2").arg(m_name, field));
     return locateIf([&](int r) {
-        const QString value = m_model.value(r, column).toString();
+        const QString value = m_model.text(r, column);
         return match == Match::Exact ? value == text : value.startsWith(text, Qt::CaseSensitive);
     });
 }
@@ -165,7 +220,7 @@ QString List::text(int row, const QString &field) const
     const int column = fieldIndex(field);
     if (column < 0)
         throw DbError(QStringLiteral("В списке %1 нет поля %2").arg(m_name, field));
-    return m_model.value(row, column).toString();
+    return m_model.text(row, column);
 }
 
 qint64 List::integer(const QString &field) const

@@ -4,6 +4,7 @@
 
 #include <QItemSelectionModel>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -76,6 +77,9 @@ private:
     ListModel m_model;
     QItemSelectionModel m_cursor;
 };
+
+// Runs a SELECT with its bound values on the connection and fetches every record.
+ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values);
 
 // The statement cut before its first "order by" and the blanks before it, with
 // " order by FIELD asc" appended.

@@ -2,49 +2,72 @@
 
 int ListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_records.rows;
 }
 
 int ListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_fields.size());
+    return parent.isValid() ? 0 : int(m_records.fields.size());
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QVariant &v = m_rows[size_t(index.row())][index.column()];
-    return v.isNull() ? QVariant(QString()) : v;
+    return text(index.row(), index.column());
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_fields.size())
-        return m_fields.at(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_records.fields.size())
+        return m_records.fields.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 int ListModel::fieldIndex(const QString &field) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_records.fields.size(); ++i) {
+        if (m_records.fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
 
-void ListModel::reset(QStringList fields, std::vector<Record> rows)
+QString ListModel::text(int row, int column) const
+{
+    const size_t i = cell(row, column);
+    const size_t begin = i == 0 ? 0 : m_records.ends[i - 1];
+    return QString::fromUtf8(m_records.text.data() + begin, qsizetype(m_records.ends[i] - begin));
+}
+
+QVariant ListModel::value(int row, int column) const
+{
+    switch (m_records.kinds[cell(row, column)]) {
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return text(row, column).toLongLong();
+    case Kind::Real:
+        return text(row, column).toDouble();
+    case Kind::Text:
+        break;
+    }
+    return text(row, column);
+}
+
+void ListModel::reset(Records records)
 {
     beginResetModel();
-    m_fields = std::move(fields);
-    m_rows = std::move(rows);
+    m_records = std::move(records);
     endResetModel();
 }
 
 void ListModel::clear()
 {
     beginResetModel();
-    m_rows.clear();
+    m_records.text.clear();
+    m_records.ends.clear();
+    m_records.kinds.clear();
+    m_records.rows = 0;
     endResetModel();
 }

@@ -3,14 +3,27 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 // The records of one list, fetched whole, shown read-only by every grid over the list.
+// Cells are kept as the database's UTF-8 text in one buffer and turned into Qt
+// values only when a grid or a command reads them.
 class ListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using Record = QList<QVariant>;
+    enum class Kind : unsigned char { Null, Integer, Real, Text };
+
+    // A fetched result: the field names and every cell, row by row.
+    struct Records
+    {
+        QStringList fields;
+        std::string text;           // the cells' UTF-8 texts one after another
+        std::vector<size_t> ends;   // where each cell's text ends in `text`
+        std::vector<Kind> kinds;    // each cell's kind
+        int rows = 0;
+    };
 
     explicit ListModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
@@ -19,14 +32,18 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const QStringList &fields() const { return m_fields; }
+    const QStringList &fields() const { return m_records.fields; }
     int fieldIndex(const QString &field) const;
-    const QVariant &value(int row, int column) const { return m_rows[size_t(row)][column]; }
+    // A cell as the database gave it: a whole number, a real number, a text or null.
+    QVariant value(int row, int column) const;
+    // A cell as text; empty for null.
+    QString text(int row, int column) const;
 
-    void reset(QStringList fields, std::vector<Record> rows);
+    void reset(Records records);
     void clear();
 
 private:
-    QStringList m_fields;
-    std::vector<Record> m_rows;
+    size_t cell(int row, int column) const { return size_t(row) * size_t(m_records.fields.size()) + size_t(column); }
+
+    Records m_records;
 };
