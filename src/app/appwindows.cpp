@@ -10,6 +10,8 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
       f_sel_paint(aMainForm),
       Packetdel(aMainForm)
 {
-    // "Открыть подбор" shows the selection window.
+    // "Открыть подбор" shows the selection window, whose "Справочник" buttons show
+    // the catalogue windows.
     aMainForm.setSelectionWindow(&f_new_card);
+    f_new_card.setCatalogueWindows(&f_products, &f_materials, &f_paints);
 }

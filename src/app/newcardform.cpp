@@ -5,10 +5,13 @@
 #include "db/statements.h"
 #include "dialogs.h"
 #include "mainform.h"
+#include "materialsform.h"
 #include "numbers.h"
+#include "paintsform.h"
 #include "plywood.h"
 #include "pricing.h"
 #include "productdefaults.h"
+#include "productsform.h"
 #include "widgets/keyfilter.h"
 #include "widgets/projectgrid.h"
 
@@ -189,6 +192,7 @@ void NewCardForm::buildProducts()
     dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_main.data().ZQ_type_products,
                       &selectionSearch);
 
+    connect(BitBtn3, &QPushButton::clicked, this, &NewCardForm::BitBtn3Click);
     connect(chbx_product, &QCheckBox::toggled, this, &NewCardForm::chbx_productClick);
     connect(dbgrdh1, &QAbstractItemView::clicked, this, &NewCardForm::dbgrdh1CellClick);
     connect(dbgrdh1, &DataGrid::keyPressed, this, &NewCardForm::dbgrdh1KeyPress);
@@ -212,6 +216,7 @@ void NewCardForm::buildMaterials()
     dbgrdh2 = addGrid(g, "dbgrdh2", {8, 74, 901, 180}, kMaterialColumns, &m_main.data().ZQ_type_materials,
                       &selectionSearch);
 
+    connect(BitBtn4, &QPushButton::clicked, this, &NewCardForm::BitBtn4Click);
     connect(chbx_fltr_mat, &QCheckBox::toggled, this, &NewCardForm::chbx_fltr_matClick);
     connect(dbgrdh2, &QAbstractItemView::clicked, this, &NewCardForm::dbgrdh2CellClick);
     connect(dbgrdh2, &DataGrid::keyPressed, this, &NewCardForm::dbgrdh2KeyPress);
@@ -234,6 +239,7 @@ void NewCardForm::buildPaints()
     dbgrdh3 = addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_main.data().ZQ_type_paints,
                       &selectionSearch);
 
+    connect(BitBtn2, &QPushButton::clicked, this, &NewCardForm::BitBtn2Click);
     connect(chbx_fltr_paint, &QCheckBox::toggled, this, &NewCardForm::chbx_fltr_paintClick);
     connect(dbgrdh3, &DataGrid::keyPressed, this, &NewCardForm::dbgrdh3KeyPress);
 }
@@ -280,6 +286,13 @@ void NewCardForm::setUpKeyboard()
     connect(qApp, &QApplication::focusChanged, this, &NewCardForm::focusChanged);
 }
 
+void NewCardForm::setCatalogueWindows(ProductsForm *products, MaterialsForm *materials, PaintsForm *paints)
+{
+    m_products = products;
+    m_materials = materials;
+    m_paints = paints;
+}
+
 void NewCardForm::reporting(const std::function<void()> &command)
 {
     try {
@@ -299,7 +312,7 @@ void NewCardForm::openSelection()
             {&data.ZQ_type_paints, &statements::kPaintsByName},
         };
         for (const auto &[list, statement] : ordered)
-            reopenUnfiltered(*list, *statement);
+            reopenWith(*list, *statement);
         for (QCheckBox *box : {chbx_product, chbx_material, chbx_paint})
             box->setChecked(false);
         show();
@@ -325,7 +338,7 @@ std::optional<int> NewCardForm::chosenItem(const QComboBox *box)
     return index;
 }
 
-void NewCardForm::reopenUnfiltered(List &list, const QString &statement)
+void NewCardForm::reopenWith(List &list, const QString &statement)
 {
     list.close();
     list.setStatement(statement);
@@ -359,7 +372,7 @@ void NewCardForm::applyFilter(List &list, const QString &filter, QString (*state
 {
     if (trim32(filter).isEmpty()) {
         if (variant == FilterVariant::Enter)
-            reopenUnfiltered(list, unfiltered);
+            reopenWith(list, unfiltered);
         return;
     }
     list.close();
@@ -458,13 +471,13 @@ void NewCardForm::chbx_productClick()
 void NewCardForm::chbx_fltr_matClick()
 {
     if (!chbx_fltr_mat->isChecked())
-        reporting([this] { reopenUnfiltered(m_main.data().ZQ_type_materials, statements::kMaterials); });
+        reporting([this] { reopenWith(m_main.data().ZQ_type_materials, statements::kMaterials); });
 }
 
 void NewCardForm::chbx_fltr_paintClick()
 {
     if (!chbx_fltr_paint->isChecked())
-        reporting([this] { reopenUnfiltered(m_main.data().ZQ_type_paints, statements::kPaints); });
+        reporting([this] { reopenWith(m_main.data().ZQ_type_paints, statements::kPaints); });
 }
 
 // Clears a "Фильтр" box; the list shows every record afterwards even when the box
@@ -474,7 +487,7 @@ void NewCardForm::clearFilterBox(QCheckBox *box, List &list, const QString &stat
     if (box->isChecked())
         box->setChecked(false);
     else
-        reopenUnfiltered(list, statement);
+        reopenWith(list, statement);
 }
 
 void NewCardForm::BitBtn1Click()
@@ -529,6 +542,24 @@ void NewCardForm::BitBtn1Click()
         ListBox1->addItem(line.productName);
         dbgrdh1->setFocus();
     });
+}
+
+void NewCardForm::BitBtn2Click()
+{
+    if (m_paints)
+        m_paints->showCatalogue();
+}
+
+void NewCardForm::BitBtn3Click()
+{
+    if (m_products)
+        m_products->showCatalogue();
+}
+
+void NewCardForm::BitBtn4Click()
+{
+    if (m_materials)
+        m_materials->showCatalogue();
 }
 
 void NewCardForm::fieldExit(QLineEdit *field)

@@ -9,6 +9,9 @@
 
 class List;
 class MainForm;
+class MaterialsForm;
+class PaintsForm;
+class ProductsForm;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -29,6 +32,10 @@ class NewCardForm : public QWidget
 public:
     explicit NewCardForm(MainForm &main, QWidget *parent = nullptr);
     ~NewCardForm() override;
+
+    // The catalogue windows that the three "Справочник" buttons show; they are
+    // created after this window.
+    void setCatalogueWindows(ProductsForm *products, MaterialsForm *materials, PaintsForm *paints);
 
     // "Открыть подбор": the three lists back to their full queries ordered by name,
     // the three "Выбрано" boxes cleared, the window shown in front, the columns
@@ -83,6 +90,9 @@ public slots:
     void chbx_fltr_matClick();
     void chbx_fltr_paintClick();
     void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,7 +109,7 @@ private:
     void applyProductFilters(FilterVariant variant);
     void applyFilter(List &list, const QString &filter, QString (*statement)(qsizetype), const QString &unfiltered,
                      QCheckBox *box, FilterVariant variant);
-    void reopenUnfiltered(List &list, const QString &statement);
+    void reopenWith(List &list, const QString &statement);
     void clearFilterBox(QCheckBox *box, List &list, const QString &statement);
     void takePlywoodThickness();
     void fieldExit(QLineEdit *field);
@@ -109,6 +119,9 @@ private:
     void reporting(const std::function<void()> &command);
 
     MainForm &m_main;
+    ProductsForm *m_products = nullptr;
+    MaterialsForm *m_materials = nullptr;
+    PaintsForm *m_paints = nullptr;
     QHash<QObject *, QWidget *> m_enterMoves;
     bool m_testingSizes = false;
 };

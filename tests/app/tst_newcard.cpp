@@ -866,6 +866,31 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), s.main.btn3);
         QVERIFY(!s.main.Timer1->isActive());
     }
+
+    void catalogueButtons_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addRow("admin") << "admin";
+        QTest::addRow("order") << "order";
+        QTest::addRow("unknown role") << "Admin";
+    }
+
+    void catalogueButtons()
+    {
+        QFETCH(QString, role);
+        Selection s(role);
+        const QList<QPair<QPushButton *, QWidget *>> buttons = {{s.card.BitBtn3, &s.app.windows->f_products},
+                                                               {s.card.BitBtn4, &s.app.windows->f_materials},
+                                                               {s.card.BitBtn2, &s.app.windows->f_paints}};
+        for (const auto &[button, window] : buttons) {
+            QVERIFY(button->isEnabled());
+            QVERIFY(!window->isVisible());
+            button->click();
+            QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        }
+        QVERIFY(s.app.windows->f_products.dbgrdh1->isEnabled());
+        QVERIFY(s.app.windows->f_materials.dbgrdh1->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestNewCard)
