@@ -1,0 +1,49 @@
+#include "pickers.h"
+
+#include "db/idlist.h"
+#include "db/list.h"
+#include "numbers.h"
+#include "plywood.h"
+#include "projectcolumns.h"
+#include "projecttable.h"
+
+QString filterListField(FilterKind kind)
+{
+    return kind == FilterKind::Materials ? QStringLiteral("fproduct_fltr_mat") : QStringLiteral("fproduct_fltr_paint");
+}
+
+PickerQuery pickerQuery(FilterKind kind, const QString &filterList)
+{
+    using namespace picker_statements;
+    const bool materials = kind == FilterKind::Materials;
+    const QList<qint64> ids = parseIdList(filterList);
+    if (ids.isEmpty())
+        return {materials ? kMaterials : kPaints, {}};
+    return {(materials ? kMaterialsIn : kPaintsIn) + inPlaceholders(ids.size()), idValues(ids)};
+}
+
+QString lineFilterList(List &products, const QString &productText, FilterKind kind)
+{
+    products.locate(QStringLiteral("fproduct_name"), productText, List::Match::Prefix);
+    return trim32(products.text(filterListField(kind)));
+}
+
+void filterPickerList(List &list, FilterKind kind, const QString &filterList)
+{
+    const PickerQuery query = pickerQuery(kind, filterList);
+    list.close();
+    list.setStatement(query.sql, query.values);
+    list.open();
+}
+
+void assignMaterial(ProjectTable &table, int row, const QString &materialName)
+{
+    if (const std::optional<QString> thickness = plywoodThickness(materialName))
+        table.setCell(ProjectColumn::Thickness, row, *thickness);
+    table.setCell(ProjectColumn::MaterialName, row, materialName);
+}
+
+void assignPaint(ProjectTable &table, int row, const QString &paintName)
+{
+    table.setCell(ProjectColumn::PaintName, row, paintName);
+}
