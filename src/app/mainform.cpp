@@ -117,6 +117,8 @@ MainForm::MainForm(MainData &data, Dialogs &dialogs, const QString &programFolde
 
     pm1 = new CatalogueMenu(m_dialogs, m_data.ZQ_exe, Catalogue::Products, m_data.ZQ_type_products, this);
     pm1->setObjectName(QStringLiteral("pm1"));
+    pm2 = new CatalogueMenu(m_dialogs, m_data.ZQ_exe, Catalogue::Materials, m_data.ZQ_type_materials, this);
+    pm2->setObjectName(QStringLiteral("pm2"));
     pm3 = new CatalogueMenu(m_dialogs, m_data.ZQ_exe, Catalogue::Paints, m_data.ZQ_type_paints, this);
     pm3->setObjectName(QStringLiteral("pm3"));
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "pickerform.h"
 
 class MainForm;
 
-// The material picker of the project table.
-class SelMatForm : public QWidget
+// The material picker of the project table. A double click gives a line its
+// material and leaves the picker open for the next line; Enter closes it. The
+// grid carries the main window's materials menu.
+class SelMatForm : public PickerForm
 {
     Q_OBJECT
 public:
     explicit SelMatForm(MainForm &main, QWidget *parent = nullptr);
-
-private:
-    MainForm &m_main;
 };

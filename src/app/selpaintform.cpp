@@ -1,8 +1,27 @@
 #include "selpaintform.h"
 
+#include "db/statements.h"
 #include "mainform.h"
 
-SelPaintForm::SelPaintForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Window), m_main(main)
+namespace {
+
+const QList<DataGrid::Column> kColumns = {
+    {QStringLiteral("fpaint_name"), QStringLiteral("Наименование"), 379},
+    {QStringLiteral("fpaint_sign"), QStringLiteral("Обознач."), 74},
+    {QStringLiteral("fpaint_price_n"), QStringLiteral("Расценка за шт."), 0},
+    {QStringLiteral("fpaint_price_m2"), QStringLiteral("Расценка за кв.м"), 0},
+    {QStringLiteral("fpaint_price_m"), QStringLiteral("Расценка за пог.м"), 0},
+    // Wide enough for a short remark.
+    {QStringLiteral("fpaint_comment"), QStringLiteral("Примеч."), 160},
+};
+
+}  // namespace
+
+SelPaintForm::SelPaintForm(MainForm &main, QWidget *parent)
+    : PickerForm(main,
+                 {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, QStringLiteral("fpaint_name"),
+                  false},
+                 kColumns, parent)
 {
     setObjectName(QStringLiteral("f_sel_paint"));
     setWindowTitle(QStringLiteral("Выбор краски"));

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "pickerform.h"
 
 class MainForm;
 
-// The paint picker of the project table.
-class SelPaintForm : public QWidget
+// The paint picker of the project table: Enter and a double click both give the
+// line its paint and close the picker. Its grid is read-only.
+class SelPaintForm : public PickerForm
 {
     Q_OBJECT
 public:
     explicit SelPaintForm(MainForm &main, QWidget *parent = nullptr);
-
-private:
-    MainForm &m_main;
 };

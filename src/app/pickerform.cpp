@@ -1,0 +1,161 @@
+#include "pickerform.h"
+
+#include "db/dberror.h"
+#include "db/idlist.h"
+#include "db/maindata.h"
+#include "dialogs.h"
+#include "mainform.h"
+#include "pickers.h"
+#include "projectcolumns.h"
+#include "widgets/projectgrid.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont tahoma(int pixels)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A column without a width of its own is as wide as its title needs.
+QList<DataGrid::Column> fittedToTitles(QList<DataGrid::Column> columns, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    for (DataGrid::Column &column : columns) {
+        if (column.width <= 0)
+            column.width = std::max(64, metrics.horizontalAdvance(column.title) + 16);
+    }
+    return columns;
+}
+
+QString badFilterMessage(FilterKind kind, const QString &product, const QString &filterList)
+{
+    const QString text = kind == FilterKind::Materials
+        ? QStringLiteral("Фильтр материалов изделия «%1» не является списком номеров через запятую: «%2». "
+                         "Исправьте его в справочнике изделий.")
+        : QStringLiteral("Фильтр красок изделия «%1» не является списком номеров через запятую: «%2». "
+                         "Исправьте его в справочнике изделий.");
+    return text.arg(product, filterList);
+}
+
+}  // namespace
+
+PickerForm::PickerForm(MainForm &main, const Kind &kind, const QList<DataGrid::Column> &columns, QWidget *parent)
+    : QWidget(parent, Qt::Tool),
+      m_main(main),
+      m_kind(kind),
+      m_list(main.data().db, QString::fromLatin1(kind.listName), kind.initialStatement)
+{
+    setFont(tahoma(13));
+
+    Label1 = new QLabel(QStringLiteral("Выбор по нажатию Enter"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(tahoma(13));
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Label1->setPalette(palette);
+
+    Button1 = new QPushButton(QStringLiteral("Снять фильтр"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setMinimumWidth(Button1->sizeHint().width() + 24);
+
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // The titles are set smaller than the cells so that each fits its column's width.
+    DBGrid1->horizontalHeader()->setFont(tahoma(11));
+    DBGrid1->setColumns(fittedToTitles(columns, DBGrid1->horizontalHeader()->font()));
+    DBGrid1->setList(&m_list);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addStretch(1);
+    top->addWidget(Button1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1, 1);
+
+    connect(Button1, &QPushButton::clicked, this, &PickerForm::Button1Click);
+    connect(DBGrid1, &DataGrid::keyDown, this, &PickerForm::DBGrid1KeyDown);
+    connect(DBGrid1, &DataGrid::doubleClicked, this, &PickerForm::DBGrid1DblClick);
+
+    // Wide enough for every column without a horizontal scroll bar.
+    int gridWidth = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
+                    DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columns.size(); ++column)
+        gridWidth += DBGrid1->widthAt(column);
+    resize(gridWidth + layout->contentsMargins().left() + layout->contentsMargins().right(), 420);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void PickerForm::openForRow(int row)
+{
+    List &products = m_main.data().ZQ_type_products;
+    QString filterList;
+    try {
+        filterList = lineFilterList(products, m_main.project()->cell(ProjectColumn::ProductName, row), m_kind.catalogue);
+        filterPickerList(m_list, m_kind.catalogue, filterList);
+    } catch (const IdListError &) {
+        m_main.dialogs().message(
+            badFilterMessage(m_kind.catalogue, products.text(QStringLiteral("fproduct_name")), filterList));
+        return;
+    } catch (const DbError &error) {
+        m_main.dialogs().error(error.message());
+        return;
+    }
+    m_targetRow = row;
+    show();
+    raise();
+    activateWindow();
+}
+
+void PickerForm::Button1Click()
+{
+    try {
+        filterPickerList(m_list, m_kind.catalogue, QString());
+    } catch (const DbError &error) {
+        m_main.dialogs().error(error.message());
+    }
+}
+
+void PickerForm::DBGrid1KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        choose(true);
+}
+
+void PickerForm::DBGrid1DblClick()
+{
+    choose(!m_kind.staysOpenAfterDoubleClick);
+}
+
+void PickerForm::choose(bool close)
+{
+    // An empty list gives an empty name.
+    const QString name = m_list.text(m_kind.nameField);
+    ProjectGrid &project = *m_main.project();
+    if (m_kind.catalogue == FilterKind::Materials)
+        assignMaterial(project, m_targetRow, name);
+    else
+        assignPaint(project, m_targetRow, name);
+    try {
+        m_main.recalculateProjectTable();
+    } catch (const std::exception &error) {
+        m_main.dialogs().error(QString::fromStdString(error.what()));
+    }
+    if (close)
+        hide();
+}
