@@ -106,7 +106,8 @@ void PickerForm::openForRow(int row)
     List &products = m_main.data().ZQ_type_products;
     QString filterList;
     try {
-        filterList = lineFilterList(products, m_main.project()->cell(ProjectColumn::ProductName, row), m_kind.catalogue);
+        const QString product = m_main.project()->cell(ProjectColumn::ProductName, row);
+        filterList = lineFilterList(products, product, m_kind.catalogue);
         filterPickerList(m_list, m_kind.catalogue, filterList);
     } catch (const IdListError &) {
         m_main.dialogs().message(
