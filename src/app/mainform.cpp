@@ -229,11 +229,12 @@ void MainForm::buildSpecification(QWidget *page)
 
     Label11 = new QLabel(QStringLiteral("      "), g);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->move(944, 24);
+    // The status sits on the group's top edge at the right, clear of the buttons
+    // below it, so that a message shown there is never covered.
+    Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = Label11->palette();
     palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     Label11->setPalette(palette);
-    Label11->adjustSize();
 
     hyprgrd1 = new ProjectGrid(g);
     hyprgrd1->setObjectName(QStringLiteral("hyprgrd1"));
@@ -351,6 +352,7 @@ void MainForm::resizeEvent(QResizeEvent *event)
     hyprgrd1->resize(grpSpecification->width() - 10, grpSpecification->height() - hyprgrd1->y() - 20);
     dbgrdh1->setGeometry(hyprgrd1->x(), hyprgrd1->y(), grpSpecification->width() - 10,
                          grpSpecification->height() - dbgrdh1->y() - 20);
+    Label11->setGeometry(grpSpecification->width() - 300, 0, 290, 16);
     btn_stop->move(tabs->width() - btn_stop->width(), 0);
     btn_stop->raise();
 }
@@ -435,7 +437,6 @@ void MainForm::hyprgrd1Exit()
         recalculateProjectTable();
     } catch (...) {
         Label11->setText(QStringLiteral("Ошибка в пересчете проекта"));
-        Label11->adjustSize();
     }
 }
 

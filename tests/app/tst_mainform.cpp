@@ -204,6 +204,10 @@ private slots:
         QCOMPARE(main.btn_stop->x() + main.btn_stop->width(), main.tabs->width());
         QCOMPARE(main.btn_stop->size(), QSize(27, 33));
         QCOMPARE(main.btn_stop->toolTip(), QStringLiteral("Закрыть программу"));
+        // The status label stays inside its group and clear of the buttons.
+        QVERIFY(main.grpSpecification->rect().contains(main.Label11->geometry()));
+        for (QPushButton *button : main.grpSpecification->findChildren<QPushButton *>())
+            QVERIFY(!main.Label11->geometry().intersects(button->geometry()));
         QCOMPARE(main.grpOrderFields->width(), fieldsWidth);
         QCOMPARE(main.grpOrders->height(), ordersHeight);
     }
