@@ -1,37 +1,28 @@
 #include "cataloguelayout.h"
 
-#include <QFontMetrics>
+#include "widgets/formparts.h"
+
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QWidget>
 
 namespace catalogue_layout {
 
 void setWindowFont(QWidget *window)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    window->setFont(font);
+    window->setFont(tahoma(13));
 }
 
 void placeCentred(QWidget *window, int width, int height)
 {
     window->resize(width, height);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    centreOnScreen(window);
 }
 
-void setColumns(DataGrid *grid, QList<DataGrid::Column> columns)
+void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns)
 {
-    const QFontMetrics metrics(grid->font());
-    for (DataGrid::Column &column : columns) {
-        if (column.width == 0)
-            column.width = std::max(64, metrics.horizontalAdvance(column.title) + 16);
-    }
-    grid->setColumns(columns);
+    grid->setColumns(fittedToTitles(columns, grid->font()));
 }
 
 QLabel *addLabel(QGridLayout *grid, int column, const QString &text)

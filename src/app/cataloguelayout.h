@@ -17,7 +17,7 @@ void setWindowFont(QWidget *window);
 // Sizes the window's client area and centres it on the screen.
 void placeCentred(QWidget *window, int width, int height);
 // Gives the grid its columns; a column whose width is 0 is as wide as its title needs.
-void setColumns(DataGrid *grid, QList<DataGrid::Column> columns);
+void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns);
 // An edit field under its label, in the given column of a row of fields.
 QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QString &label,
                     const QString &text = {});

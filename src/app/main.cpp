@@ -2,10 +2,10 @@
 #include "appwindows.h"
 #include "db/maindata.h"
 #include "qtdialogs.h"
+#include "widgets/formparts.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
 
     MainForm &main = windows.aMainForm;
     main.resize(1185, 798);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
+    centreOnScreen(&main);
     main.show();
     return app.exec();
 }

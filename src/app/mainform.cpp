@@ -7,6 +7,7 @@
 #include "numbers.h"
 #include "recalculation.h"
 #include "widgets/datagrid.h"
+#include "widgets/formparts.h"
 #include "widgets/keyfilter.h"
 #include "widgets/navigator.h"
 #include "widgets/projectgrid.h"
@@ -27,42 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel *addLabel(QWidget *parent, int left, int top, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *addEdit(QWidget *parent, const char *name, const QRect &place, const QString &text = {},
-                   const QString &hint = {})
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(place);
-    edit->setToolTip(hint);
-    return edit;
-}
-
-QPushButton *addButton(QWidget *parent, const char *name, const QRect &place, const QString &caption,
-                       const QString &hint = {})
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setToolTip(hint);
-    return button;
-}
 
 const QList<DataGrid::Column> kOrderColumns = {
     {QStringLiteral("id"), QStringLiteral("ID"), 42},

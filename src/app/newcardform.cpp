@@ -12,6 +12,7 @@
 #include "pricing.h"
 #include "productdefaults.h"
 #include "productsform.h"
+#include "widgets/formparts.h"
 #include "widgets/keyfilter.h"
 #include "widgets/projectgrid.h"
 
@@ -26,7 +27,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 namespace {
 
@@ -67,40 +67,13 @@ const QList<DataGrid::Column> kPaintColumns = {
     {QStringLiteral("fpaint_comment"), QStringLiteral("Примеч."), 160},
 };
 
-QFont tahoma(int pixels, bool bold = false)
+QPushButton *addDefaultButton(QWidget *parent, const char *name, const QRect &place, const QString &caption,
+                              const QString &hint = {})
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QPushButton *addButton(QWidget *parent, const char *name, const QRect &place, const QString &caption,
-                       const QString &hint = {})
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setToolTip(hint);
+    QPushButton *button = addButton(parent, name, place, caption, hint);
     // A focused button is pressed by Enter as well as by the space bar.
     button->setAutoDefault(true);
     return button;
-}
-
-QLabel *addLabel(QWidget *parent, int left, int top, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *addEdit(QWidget *parent, const char *name, const QRect &place)
-{
-    auto *edit = new QLineEdit(QStringLiteral("0"), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(place);
-    return edit;
 }
 
 QCheckBox *addCheckBox(QWidget *parent, const char *name, int left, int top, const QString &caption,
@@ -162,8 +135,7 @@ NewCardForm::NewCardForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::
     setUpKeyboard();
 
     setFixedSize(925, 802);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 NewCardForm::~NewCardForm()
@@ -178,15 +150,15 @@ void NewCardForm::buildProducts()
     grpProducts->setGeometry(4, 2, 917, 300);
     QWidget *g = grpProducts;
 
-    BitBtn3 = addButton(g, "BitBtn3", {10, 38, 100, 28}, QStringLiteral("Справочник"));
+    BitBtn3 = addDefaultButton(g, "BitBtn3", {10, 38, 100, 28}, QStringLiteral("Справочник"));
     lblQuantity = addLabel(g, 124, 24, QStringLiteral("Количество"));
-    e_quntity = addEdit(g, "e_quntity", {124, 40, 80, 26});
+    e_quntity = addEdit(g, "e_quntity", {124, 40, 80, 26}, QStringLiteral("0"));
     lblLength = addLabel(g, 216, 24, QStringLiteral("Длина (м)"));
-    e_length = addEdit(g, "e_length", {216, 40, 80, 26});
+    e_length = addEdit(g, "e_length", {216, 40, 80, 26}, QStringLiteral("0"));
     lblWidth = addLabel(g, 308, 24, QStringLiteral("Ширина (м)"));
-    e_width = addEdit(g, "e_width", {308, 40, 80, 26});
+    e_width = addEdit(g, "e_width", {308, 40, 80, 26}, QStringLiteral("0"));
     lblThick = addLabel(g, 400, 24, QStringLiteral("Толщина (м)"));
-    e_thick = addEdit(g, "e_thick", {400, 40, 80, 26});
+    e_thick = addEdit(g, "e_thick", {400, 40, 80, 26}, QStringLiteral("0"));
     chbx_product = addCheckBox(g, "chbx_product", 504, 44, QStringLiteral("Выбрано"), Qt::red);
 
     dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_main.data().ZQ_type_products,
@@ -206,7 +178,7 @@ void NewCardForm::buildMaterials()
     grpMaterials->setGeometry(4, 304, 917, 262);
     QWidget *g = grpMaterials;
 
-    BitBtn4 = addButton(g, "BitBtn4", {10, 38, 100, 28}, QStringLiteral("Справочник"));
+    BitBtn4 = addDefaultButton(g, "BitBtn4", {10, 38, 100, 28}, QStringLiteral("Справочник"));
     lblPriceType = addLabel(g, 124, 24, QStringLiteral("Тип расценки"));
     cbb3 = addComboBox(g, "cbb3", {124, 40, 140, 26}, kPriceTypes, PriceType::PerSquareMetre);
     chbx_material = addCheckBox(g, "chbx_material", 284, 44, QStringLiteral("Выбрано"), Qt::red);
@@ -229,7 +201,7 @@ void NewCardForm::buildPaints()
     grpPaints->setGeometry(4, 568, 604, 230);
     QWidget *g = grpPaints;
 
-    BitBtn2 = addButton(g, "BitBtn2", {10, 38, 100, 28}, QStringLiteral("Справочник"));
+    BitBtn2 = addDefaultButton(g, "BitBtn2", {10, 38, 100, 28}, QStringLiteral("Справочник"));
     lblMethod = addLabel(g, 124, 24, QStringLiteral("Метод "));
     cbb1 = addComboBox(g, "cbb1", {124, 40, 196, 26}, kPaintingMethods, PaintingMethod::Full);
     chbx_paint = addCheckBox(g, "chbx_paint", 334, 44, QStringLiteral("Выбрано"), Qt::red);
@@ -251,7 +223,7 @@ void NewCardForm::buildAdd()
     grpAdd->setGeometry(612, 568, 309, 230);
     QWidget *g = grpAdd;
 
-    BitBtn1 = addButton(g, "BitBtn1", {8, 22, 293, 36}, QStringLiteral("Внести в проект  спецификации"),
+    BitBtn1 = addDefaultButton(g, "BitBtn1", {8, 22, 293, 36}, QStringLiteral("Внести в проект  спецификации"),
                         QStringLiteral("Вносит в проект  спецификации"));
     BitBtn1->setFont(tahoma(13, true));
     lblAdded = addLabel(g, 8, 66, QStringLiteral("внесены изделия"));

@@ -7,37 +7,17 @@
 #include "mainform.h"
 #include "pickers.h"
 #include "projectcolumns.h"
+#include "widgets/formparts.h"
 #include "widgets/projectgrid.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
-
-QFont tahoma(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
-// A column without a width of its own is as wide as its title needs.
-QList<DataGrid::Column> fittedToTitles(QList<DataGrid::Column> columns, const QFont &font)
-{
-    const QFontMetrics metrics(font);
-    for (DataGrid::Column &column : columns) {
-        if (column.width <= 0)
-            column.width = std::max(64, metrics.horizontalAdvance(column.title) + 16);
-    }
-    return columns;
-}
 
 QString badFilterMessage(FilterKind kind, const QString &product, const QString &filterList)
 {
@@ -97,8 +77,7 @@ PickerForm::PickerForm(MainForm &main, const Kind &kind, const QList<DataGrid::C
     for (int column = 0; column < columns.size(); ++column)
         gridWidth += DBGrid1->widthAt(column);
     resize(gridWidth + layout->contentsMargins().left() + layout->contentsMargins().right(), 420);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void PickerForm::openForRow(int row)
