@@ -17,27 +17,6 @@ namespace {
 const QStringList kColumns = {"fmaterial_name",    "fmaterial_sign",   "fmaterial_price_n",
                               "fmaterial_price_m2", "fmaterial_price_m", "fmaterial_comment"};
 
-QStringList storedMaterial(AppFixture &app, qint64 id)
-{
-    QSqlQuery query(app.data.db.connection());
-    query.prepare("select " + kColumns.join(',') + " from ttype_materials where id=?");
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return {};
-    QStringList values;
-    for (int i = 0; i < kColumns.size(); ++i)
-        values << query.value(i).toString();
-    return values;
-}
-
-int materialCount(AppFixture &app)
-{
-    QSqlQuery query(app.data.db.connection());
-    query.exec("select count(*) from ttype_materials");
-    query.next();
-    return query.value(0).toInt();
-}
-
 // A record written behind the lists' backs: it shows up only in a reopened list.
 void insertBehindTheLists(AppFixture &app)
 {
@@ -166,13 +145,13 @@ private slots:
             QCOMPARE(list->recordCount(), 18);
             QCOMPARE(list->text("fmaterial_name"), name);
         }
-        QCOMPARE(storedMaterial(app, own.integer("id")), QStringList({name, "ДН-1", "12,5", "100", "", "прим"}));
+        QCOMPARE(app.stored("ttype_materials", kColumns, own.integer("id")), QStringList({name, "ДН-1", "12,5", "100", "", "прим"}));
         // The fields keep what was typed.
         QCOMPARE(form.e_material_name->text(), "  " + name + " ");
 
         // No duplicate check: the same material again is a second record.
         click(form.DBNavigator1, kInsert);
-        QCOMPARE(materialCount(app), 19);
+        QCOMPARE(app.count("ttype_materials"), 19);
     }
 
     void addPlacesCursorsByNamePrefix()
@@ -217,7 +196,7 @@ private slots:
         List &own = form.ZQ_type_materials;
         QVERIFY(own.locate("fmaterial_name", "Фанера 21 мм", List::Match::Exact));
         const qint64 id = own.integer("id");
-        const QStringList before = storedMaterial(app, id);
+        const QStringList before = app.stored("ttype_materials", kColumns, id);
         // Only a new name typed: the price fields still read "0" and are written too.
         form.e_material_name->setText(" Фанера 21 мм 'Б'");
         form.e_material_comment->setText("  ");
@@ -231,11 +210,11 @@ private slots:
         QCOMPARE(app.dialogs.shown.first().text,
                  QStringLiteral("Внести изменения из заданного ниже текста в выбранную в таблице запись?"));
         if (yes) {
-            QCOMPARE(storedMaterial(app, id),
+            QCOMPARE(app.stored("ttype_materials", kColumns, id),
                      QStringList({" Фанера 21 мм 'Б'", before.at(1), "0", "0", "0", before.at(5)}));
         } else {
             QCOMPARE(app.dialogs.messages(), QStringList({"Изменения отменены"}));
-            QCOMPARE(storedMaterial(app, id), before);
+            QCOMPARE(app.stored("ttype_materials", kColumns, id), before);
         }
         // Either way both lists are reopened and stand on the changed record.
         for (List *list : {&own, &app.data.ZQ_type_materials}) {
@@ -281,7 +260,7 @@ private slots:
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
         QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
-        QCOMPARE(storedMaterial(app, id).isEmpty(), yes);
+        QCOMPARE(app.stored("ttype_materials", kColumns, id).isEmpty(), yes);
         QCOMPARE(own.recordCount(), yes ? 16 : 17);
         QCOMPARE(shared.recordCount(), yes ? 16 : 17);
         QCOMPARE(own.row(), yes ? 0 : 5);
@@ -308,7 +287,7 @@ private slots:
         QTest::keyClick(form.dbgrdh1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(app.dialogs.shown.size(), 1);
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить запись?"));
-        QCOMPARE(storedMaterial(app, id).isEmpty(), yes);
+        QCOMPARE(app.stored("ttype_materials", kColumns, id).isEmpty(), yes);
         QCOMPARE(own.recordCount(), yes ? 16 : 17);
         QCOMPARE(own.row(), 4);
         if (yes)
@@ -352,7 +331,7 @@ private slots:
         List &own = form.ZQ_type_materials;
         own.setRow(3);
         const qint64 id = own.integer("id");
-        const QStringList before = storedMaterial(app, id);
+        const QStringList before = app.stored("ttype_materials", kColumns, id);
         const QString field = form.dbgrdh1->fieldAt(column);
         QAbstractItemModel *model = form.dbgrdh1->model();
         model->setData(model->index(3, own.fieldIndex(field)), text, Qt::EditRole);
@@ -360,13 +339,13 @@ private slots:
 
         if (stored) {
             QVERIFY(app.dialogs.shown.isEmpty());
-            QCOMPARE(storedMaterial(app, id).at(kColumns.indexOf(field)), text);
+            QCOMPARE(app.stored("ttype_materials", kColumns, id).at(kColumns.indexOf(field)), text);
             QCOMPARE(own.integer("id"), id);
             QCOMPARE(own.text(field), text);
         } else {
             QCOMPARE(app.dialogs.messages().size(), 1);
-            QCOMPARE(storedMaterial(app, id), before);
-            QCOMPARE(materialCount(app), 17);
+            QCOMPARE(app.stored("ttype_materials", kColumns, id), before);
+            QCOMPARE(app.count("ttype_materials"), 17);
         }
     }
 
@@ -401,7 +380,7 @@ private slots:
         QCOMPARE(app.dialogs.messages(), QStringList(3, "Не выбрана запись в таблице"));
         QCOMPARE(app.dialogs.shown.size(), 3);
         QCOMPARE(form.e_material_name->text(), QStringLiteral("Дуб"));
-        QCOMPARE(materialCount(app), 0);
+        QCOMPARE(app.count("ttype_materials"), 0);
     }
 };
 

@@ -19,19 +19,6 @@ namespace {
 const QStringList kColumns = {"fpaint_name",    "fpaint_sign",   "fpaint_price_n",
                               "fpaint_price_m2", "fpaint_price_m", "fpaint_comment"};
 
-QStringList storedPaint(AppFixture &app, qint64 id)
-{
-    QSqlQuery query(app.data.db.connection());
-    query.prepare("select " + kColumns.join(',') + " from ttype_paints where id=?");
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return {};
-    QStringList values;
-    for (int i = 0; i < kColumns.size(); ++i)
-        values << query.value(i).toString();
-    return values;
-}
-
 void insertBehindTheList(AppFixture &app)
 {
     QSqlQuery(app.data.db.connection()).exec("insert into ttype_paints (fpaint_name) values ('Я последняя')");
@@ -166,7 +153,7 @@ private slots:
         QCOMPARE(paints.recordCount(), 9);
         QCOMPARE(paints.row(), 8);
         QCOMPARE(paints.text(0, "fpaint_name"), name);
-        QCOMPARE(storedPaint(app, paints.text(0, "id").toLongLong()),
+        QCOMPARE(app.stored("ttype_paints", kColumns, paints.text(0, "id").toLongLong()),
                  QStringList({name, "АЛ", "12,5", "100", "", "прим"}));
     }
 
@@ -185,7 +172,7 @@ private slots:
         List &paints = app.data.ZQ_type_paints;
         paints.setRow(3);
         const qint64 id = paints.integer("id");
-        const QStringList before = storedPaint(app, id);
+        const QStringList before = app.stored("ttype_paints", kColumns, id);
         setFields(form, {"", " М'1", " 7", "0", "", "  "});
         insertBehindTheList(app);
         app.dialogs.answers.enqueue(yes);
@@ -196,11 +183,11 @@ private slots:
                  QStringLiteral("Внести изменения из заданного ниже текста в выбранную в таблице запись?"));
         if (yes) {
             // Written as typed; blank fields leave their columns.
-            QCOMPARE(storedPaint(app, id), QStringList({before.at(0), " М'1", " 7", "0", before.at(4), before.at(5)}));
+            QCOMPARE(app.stored("ttype_paints", kColumns, id), QStringList({before.at(0), " М'1", " 7", "0", before.at(4), before.at(5)}));
             QVERIFY(app.dialogs.messages().isEmpty());
             QCOMPARE(paints.recordCount(), 9);
         } else {
-            QCOMPARE(storedPaint(app, id), before);
+            QCOMPARE(app.stored("ttype_paints", kColumns, id), before);
             QCOMPARE(app.dialogs.messages(), QStringList({"Изменения отменены"}));
             // Declined, the list is not even reopened.
             QCOMPARE(paints.recordCount(), 8);
@@ -253,7 +240,7 @@ private slots:
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
         QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
-        QCOMPARE(storedPaint(app, id).isEmpty(), yes);
+        QCOMPARE(app.stored("ttype_paints", kColumns, id).isEmpty(), yes);
         QCOMPARE(paints.recordCount(), yes ? 7 : 8);
         QCOMPARE(paints.row(), yes ? 0 : 4);
     }

@@ -20,30 +20,11 @@ namespace {
 
 const QString kNoRecord = QStringLiteral("Не выбрана запись в таблице");
 
-// Runs a statement with bound values on the fixture's database.
-bool exec(AppFixture &app, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(app.data.db.connection());
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
-int countOf(AppFixture &app, const QString &table)
-{
-    QSqlQuery query(app.data.db.connection());
-    query.exec(QStringLiteral("select count(*) from ") + table);
-    query.next();
-    return query.value(0).toInt();
-}
-
 // A product type with its two filter lists, added behind the shared product list,
 // which is then reopened.
 void addProduct(AppFixture &app, const QString &name, const QString &materials, const QString &paints)
 {
-    QVERIFY(exec(app,
+    QVERIFY(app.exec(
                  "insert into ttype_products (fproduct_name, fproduct_type_price_mat, fproduct_type_price_paint,"
                  " fproduct_fltr_mat, fproduct_fltr_paint) values (?, 'за кв.м', 'Полностью.', ?, ?)",
                  {name, materials, paints}));
@@ -256,7 +237,7 @@ private slots:
         QVERIFY(w.app.dialogs.shown.isEmpty());
 
         QTest::mouseClick(p.Button1, Qt::LeftButton);
-        QCOMPARE(sorted(ids(p.list())), oneTo(countOf(w.app, column == 9 ? "ttype_materials" : "ttype_paints")));
+        QCOMPARE(sorted(ids(p.list())), oneTo(w.app.count(column == 9 ? "ttype_materials" : "ttype_paints")));
         QVERIFY(p.isVisible());
         QCOMPARE(p.targetRow(), 2);
     }

@@ -21,23 +21,9 @@ const QStringList kColumns = {"fproduct_name",           "fproduct_sign",     "f
                               "fproduct_type_price_paint", "fproduct_comment", "fproduct_fltr_mat",
                               "fproduct_fltr_paint"};
 
-// The stored record; NULL reads as "<null>".
-QStringList storedProduct(AppFixture &app, qint64 id)
-{
-    QSqlQuery query(app.data.db.connection());
-    query.prepare("select " + kColumns.join(',') + " from ttype_products where id=?");
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return {};
-    QStringList values;
-    for (int i = 0; i < kColumns.size(); ++i)
-        values << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
-    return values;
-}
-
 QString stored(AppFixture &app, qint64 id, const QString &column)
 {
-    return storedProduct(app, id).value(kColumns.indexOf(column));
+    return app.stored("ttype_products", kColumns, id).value(kColumns.indexOf(column));
 }
 
 void insertBehindTheLists(AppFixture &app)
@@ -154,7 +140,7 @@ private slots:
             QCOMPARE(list->recordCount(), 11);
             QCOMPARE(list->text("fproduct_name"), name);
         }
-        QCOMPARE(storedProduct(app, form.ZQ_type_products.integer("id")),
+        QCOMPARE(app.stored("ttype_products", kColumns, form.ZQ_type_products.integer("id")),
                  QStringList({name, "СЛ", "за кв.м", "Верх.", "дуб", "<null>", "<null>"}));
     }
 
@@ -173,7 +159,7 @@ private slots:
         List &own = form.ZQ_type_products;
         onProduct(own, "Тетива");
         const qint64 id = own.integer("id");
-        const QStringList before = storedProduct(app, id);
+        const QStringList before = app.stored("ttype_products", kColumns, id);
         // Trimmed values; the empty price type item leaves the stored one.
         form.e_product_sign->setText(" ТТ-'2' ");
         form.cbb_paint->setCurrentIndex(5);
@@ -191,7 +177,7 @@ private slots:
         } else {
             QCOMPARE(app.dialogs.messages(), QStringList({"Изменения отменены"}));
         }
-        QCOMPARE(storedProduct(app, id), expected);
+        QCOMPARE(app.stored("ttype_products", kColumns, id), expected);
         for (List *list : {&own, &app.data.ZQ_type_products}) {
             QCOMPARE(list->recordCount(), 11);
             QCOMPARE(list->integer("id"), id);
@@ -220,7 +206,7 @@ private slots:
         form.PopupMenu1->deleteAction->trigger();
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.messages(), QStringList({"Запись  удалена"}));
-        QVERIFY(storedProduct(app, id).isEmpty());
+        QVERIFY(app.stored("ttype_products", kColumns, id).isEmpty());
         QCOMPARE(own.recordCount(), 9);
         QCOMPARE(own.row(), 0);
         // The selection window's product list still shows the deleted product.
@@ -363,7 +349,7 @@ private slots:
         onProduct(own, "Тетива");
         const int row = own.row();
         const qint64 id = own.integer("id");
-        const QStringList before = storedProduct(app, id);
+        const QStringList before = app.stored("ttype_products", kColumns, id);
         QAbstractItemModel *model = form.dbgrdh1->model();
         model->setData(model->index(row, own.fieldIndex(field)), text, Qt::EditRole);
         QCoreApplication::processEvents();
@@ -375,7 +361,7 @@ private slots:
             QCOMPARE(app.dialogs.messages(),
                      QStringList({"Фильтр должен быть списком номеров через запятую (например 3,7,12) или пустым. "
                                   "Изменение не сохранено."}));
-            QCOMPARE(storedProduct(app, id), before);
+            QCOMPARE(app.stored("ttype_products", kColumns, id), before);
         }
     }
 
@@ -427,7 +413,7 @@ private slots:
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
         QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
-        QCOMPARE(storedProduct(app, id).isEmpty(), yes);
+        QCOMPARE(app.stored("ttype_products", kColumns, id).isEmpty(), yes);
         QCOMPARE(shared.recordCount(), yes ? 9 : 10);
         QCOMPARE(shared.row() == 0, yes);
         // The window's own list is not reopened and still shows the product.

@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "db/demodata.h"
 
+#include <QSqlQuery>
+
 AppFixture::AppFixture(Database database, const QString &role)
 {
     if (database != Database::None) {
@@ -14,4 +16,36 @@ AppFixture::AppFixture(Database database, const QString &role)
         }
     }
     windows = std::make_unique<AppWindows>(data, dialogs, folder(), role);
+}
+
+bool AppFixture::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(data.db.connection());
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+int AppFixture::count(const QString &table)
+{
+    QSqlQuery query(data.db.connection());
+    if (!query.exec(QStringLiteral("select count(*) from ") + table) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QStringList AppFixture::stored(const QString &table, const QStringList &columns, qint64 id)
+{
+    QSqlQuery query(data.db.connection());
+    query.prepare(QStringLiteral("select ") + columns.join(QChar(',')) + QStringLiteral(" from ") + table
+                  + QStringLiteral(" where id=?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return {};
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i)
+        values << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
+    return values;
 }

@@ -4,7 +4,9 @@
 #include "db/maindata.h"
 #include "scripteddialogs.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
 
 // A program folder in a temporary directory, optionally with the demo database,
@@ -19,6 +21,13 @@ public:
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QString dbPath() const { return folder() + QStringLiteral("c_tamrik.db"); }
     MainForm &main() { return windows->aMainForm; }
+
+    // Runs a statement with bound values on the fixture's database, behind the lists.
+    bool exec(const QString &sql, const QVariantList &values = {});
+    // The number of rows of a table.
+    int count(const QString &table);
+    // The named columns of one stored row, NULL read as "<null>"; empty when there is no such row.
+    QStringList stored(const QString &table, const QStringList &columns, qint64 id);
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
