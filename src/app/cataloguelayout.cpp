@@ -1,8 +1,13 @@
 #include "cataloguelayout.h"
 
+#include "db/dberror.h"
+#include "db/list.h"
+#include "dialogs.h"
 #include "widgets/formparts.h"
+#include "widgets/navigator.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -39,6 +44,47 @@ QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QStri
     edit->setObjectName(QString::fromLatin1(name));
     grid->addWidget(edit, 1, column);
     return edit;
+}
+
+Navigator *addNavigator(List *list, QWidget *parent)
+{
+    auto *navigator = new Navigator(list, Navigator::Buttons::MovesInsertEdit, parent);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator->setToolTip(QStringLiteral("Управление записями"));
+    navigator->setFixedSize(204, 25);
+    return navigator;
+}
+
+QGroupBox *addFieldsGroup(QWidget *parent, QGridLayout **fields)
+{
+    auto *group = new QGroupBox(QStringLiteral("Просмотр/Добавить/Изменить"), parent);
+    group->setObjectName(QStringLiteral("grpFields"));
+    *fields = new QGridLayout(group);
+    (*fields)->setContentsMargins(8, 4, 8, 8);
+    (*fields)->setVerticalSpacing(2);
+    return group;
+}
+
+void openAtStart(List &list)
+{
+    try {
+        list.open();
+    } catch (const DbError &) {
+    }
+}
+
+void showWithOwnList(QWidget *window, List &list, DataGrid *grid, Dialogs &dialogs)
+{
+    try {
+        list.open();
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+    }
+    DbGridEhOpti(grid, &list);
+    grid->setEnabled(true);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace catalogue_layout

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+class Dialogs;
+class List;
+class Navigator;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -23,5 +27,16 @@ QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QStri
                     const QString &text = {});
 // The label above a field or combo box in a row of fields.
 QLabel *addLabel(QGridLayout *grid, int column, const QString &text);
+
+// The catalogue's record navigator: moves, Insert and Edit, under its hint.
+Navigator *addNavigator(List *list, QWidget *parent);
+// The group "Просмотр/Добавить/Изменить" and the grid its fields go into.
+QGroupBox *addFieldsGroup(QWidget *parent, QGridLayout **fields);
+// Opens a window's own list at creation; without a database it stays closed, as
+// the main window has already reported.
+void openAtStart(List &list);
+// Shows the window over its own list: the list opened, the grid's widths fitted
+// and the grid enabled.
+void showWithOwnList(QWidget *window, List &list, DataGrid *grid, Dialogs &dialogs);
 
 }  // namespace catalogue_layout

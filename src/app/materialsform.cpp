@@ -74,17 +74,11 @@ MaterialsForm::MaterialsForm(MainForm &main, QWidget *parent)
     gridBox->addWidget(dbgrdh1);
     layout->addWidget(grpMaterials, 1);
 
-    DBNavigator1 = new Navigator(&ZQ_type_materials, Navigator::Buttons::MovesInsertEdit, this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setToolTip(QStringLiteral("Управление записями"));
-    DBNavigator1->setFixedSize(204, 25);
+    DBNavigator1 = addNavigator(&ZQ_type_materials, this);
     layout->addWidget(DBNavigator1, 0, Qt::AlignHCenter);
 
-    grpFields = new QGroupBox(QStringLiteral("Просмотр/Добавить/Изменить"), this);
-    grpFields->setObjectName(QStringLiteral("grpFields"));
-    auto *fieldsGrid = new QGridLayout(grpFields);
-    fieldsGrid->setContentsMargins(8, 4, 8, 8);
-    fieldsGrid->setVerticalSpacing(2);
+    QGridLayout *fieldsGrid = nullptr;
+    grpFields = addFieldsGroup(this, &fieldsGrid);
     e_material_name = addField(fieldsGrid, 0, "e_material_name", QStringLiteral("Наименование"));
     e_material_sign = addField(fieldsGrid, 1, "e_material_sign", QStringLiteral("Обозначение"));
     e_material_price_n = addField(fieldsGrid, 2, "e_material_price_n", QStringLiteral("Расценка за шт."),
@@ -108,11 +102,7 @@ MaterialsForm::MaterialsForm(MainForm &main, QWidget *parent)
 
     placeCentred(this, 1109, 487);
 
-    // Without a database the list stays closed; the main window has said so already.
-    try {
-        ZQ_type_materials.open();
-    } catch (const DbError &) {
-    }
+    openAtStart(ZQ_type_materials);
 }
 
 // The grid and the navigator read the window's own list until they are gone,
@@ -125,16 +115,7 @@ MaterialsForm::~MaterialsForm()
 
 void MaterialsForm::showCatalogue()
 {
-    try {
-        ZQ_type_materials.open();
-    } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
-    }
-    DbGridEhOpti(dbgrdh1, &ZQ_type_materials);
-    dbgrdh1->setEnabled(true);
-    show();
-    raise();
-    activateWindow();
+    showWithOwnList(this, ZQ_type_materials, dbgrdh1, m_main.dialogs());
 }
 
 PricedItemFields MaterialsForm::fields() const

@@ -67,17 +67,11 @@ PaintsForm::PaintsForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Wi
     DBGrid1->setPopupMenu(main.pm3);
     inside->addWidget(DBGrid1, 1);
 
-    DBNavigator1 = new Navigator(&paints, Navigator::Buttons::MovesInsertEdit, grpPaints);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setToolTip(QStringLiteral("Управление записями"));
-    DBNavigator1->setFixedSize(204, 25);
+    DBNavigator1 = addNavigator(&paints, grpPaints);
     inside->addWidget(DBNavigator1, 0, Qt::AlignHCenter);
 
-    grpFields = new QGroupBox(QStringLiteral("Просмотр/Добавить/Изменить"), grpPaints);
-    grpFields->setObjectName(QStringLiteral("grpFields"));
-    auto *fieldsGrid = new QGridLayout(grpFields);
-    fieldsGrid->setContentsMargins(8, 4, 8, 8);
-    fieldsGrid->setVerticalSpacing(2);
+    QGridLayout *fieldsGrid = nullptr;
+    grpFields = addFieldsGroup(grpPaints, &fieldsGrid);
     e_paint_name = addField(fieldsGrid, 0, "e_paint_name", QStringLiteral("Наименование"));
     e_paint_sign = addField(fieldsGrid, 1, "e_paint_sign", QStringLiteral("Обозначение"));
     e_paint_price_n = addField(fieldsGrid, 2, "e_paint_price_n", QStringLiteral("Расценка за шт."), QStringLiteral("0"));

@@ -139,10 +139,7 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
     controls->addWidget(grpFilterMaterials);
     controls->addStretch(1);
 
-    DBNavigator1 = new Navigator(&ZQ_type_products, Navigator::Buttons::MovesInsertEdit, grpProducts);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setToolTip(QStringLiteral("Управление записями"));
-    DBNavigator1->setFixedSize(204, 25);
+    DBNavigator1 = addNavigator(&ZQ_type_products, grpProducts);
     controls->addWidget(DBNavigator1, 0, Qt::AlignBottom);
     controls->addStretch(1);
 
@@ -156,11 +153,9 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
     controls->addWidget(grpFilterPaints);
     inside->addLayout(controls);
 
-    grpFields = new QGroupBox(QStringLiteral("Просмотр/Добавить/Изменить"), grpProducts);
-    grpFields->setObjectName(QStringLiteral("grpFields"));
-    auto *fieldsGrid = new QGridLayout(grpFields);
+    QGridLayout *fieldsGrid = nullptr;
+    grpFields = addFieldsGroup(grpProducts, &fieldsGrid);
     fieldsGrid->setContentsMargins(8, 4, 8, 4);
-    fieldsGrid->setVerticalSpacing(2);
     e_product_name = addField(fieldsGrid, 0, "e_product_name", QStringLiteral("Наименование"));
     e_product_sign = addField(fieldsGrid, 1, "e_product_sign", QStringLiteral("Обозначение"));
     cbb_mat = addCombo(fieldsGrid, 2, "cbb_mat", QStringLiteral("тип расценки материал"), kPriceTypes);
@@ -189,11 +184,7 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
 
     placeCentred(this, 1037, 509);
 
-    // Without a database the list stays closed; the main window has said so already.
-    try {
-        ZQ_type_products.open();
-    } catch (const DbError &) {
-    }
+    openAtStart(ZQ_type_products);
 }
 
 // The grid and the navigator (both in the group) read the window's own list
@@ -205,16 +196,7 @@ ProductsForm::~ProductsForm()
 
 void ProductsForm::showCatalogue()
 {
-    try {
-        ZQ_type_products.open();
-    } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
-    }
-    DbGridEhOpti(dbgrdh1, &ZQ_type_products);
-    dbgrdh1->setEnabled(true);
-    show();
-    raise();
-    activateWindow();
+    showWithOwnList(this, ZQ_type_products, dbgrdh1, m_main.dialogs());
 }
 
 ProductFields ProductsForm::fields() const
