@@ -1,0 +1,121 @@
+#include "ordervariables.h"
+
+#include "numbers.h"
+#include "words.h"
+
+#include <QHash>
+
+namespace {
+
+enum class Empty { Blank, ZeroAmount };
+
+struct Plain
+{
+    const char *column;
+    Empty empty;
+};
+
+const QHash<QString, Plain> &plainVariables()
+{
+    static const QHash<QString, Plain> table = {
+        {QStringLiteral("num_order"), {"forder_sign", Empty::Blank}},
+        {QStringLiteral("podbor"), {"forder_podbor_paint", Empty::ZeroAmount}},
+        {QStringLiteral("project"), {"forder_design", Empty::ZeroAmount}},
+        {QStringLiteral("fitting"), {"forder_fitting", Empty::ZeroAmount}},
+        {QStringLiteral("deliv"), {"forder_delivery", Empty::ZeroAmount}},
+        {QStringLiteral("manager"), {"forder_manager", Empty::Blank}},
+        {QStringLiteral("addresse"), {"forder_addresse", Empty::Blank}},
+        {QStringLiteral("phone"), {"forder_phone", Empty::Blank}},
+        {QStringLiteral("fio"), {"forder_FIO", Empty::Blank}},
+        {QStringLiteral("date_order"), {"forder_date", Empty::Blank}},
+        {QStringLiteral("comment"), {"forder_comment", Empty::Blank}},
+    };
+    return table;
+}
+
+// The four costs, in the order the totals add them after the lines.
+const char *const kCosts[] = {"forder_podbor_paint", "forder_design", "forder_fitting", "forder_delivery"};
+
+}  // namespace
+
+OrderVariables::OrderVariables(std::function<QString(const QString &)> orderField, QStringList lineTotals)
+    : m_field(std::move(orderField)), m_lineTotals(std::move(lineTotals))
+{
+}
+
+const QStringList &OrderVariables::names()
+{
+    static const QStringList list = {
+        QStringLiteral("num_order"), QStringLiteral("podbor"),   QStringLiteral("project"),
+        QStringLiteral("fitting"),   QStringLiteral("deliv"),    QStringLiteral("manager"),
+        QStringLiteral("addresse"),  QStringLiteral("phone"),    QStringLiteral("fio"),
+        QStringLiteral("date_order"), QStringLiteral("comment"), QStringLiteral("itogo_all"),
+        QStringLiteral("itogo_all_prop"), QStringLiteral("itogo_mat"), QStringLiteral("itogo_paint"),
+    };
+    return list;
+}
+
+std::optional<QString> OrderVariables::value(const QString &name) const
+{
+    const auto plain = plainVariables().constFind(name);
+    if (plain != plainVariables().constEnd()) {
+        const QString text = m_field(QString::fromLatin1(plain->column));
+        if (!text.isEmpty())
+            return text;
+        return plain->empty == Empty::Blank ? QStringLiteral(" ") : QStringLiteral("0,00 ");
+    }
+    if (name == QStringLiteral("itogo_all"))
+        return itogoAll();
+    if (name == QStringLiteral("itogo_all_prop"))
+        return itogoAllProp();
+    if (name == QStringLiteral("itogo_mat"))
+        return m_field(QStringLiteral("forder_price0"));
+    if (name == QStringLiteral("itogo_paint"))
+        return m_field(QStringLiteral("forder_price"));
+    return std::nullopt;
+}
+
+double OrderVariables::number(const QString &variable, const QString &column, bool trimmed) const
+{
+    const QString stored = m_field(column);
+    const std::optional<double> v = parseNumber(remove32(trimmed ? trim32(stored) : stored));
+    if (!v)
+        throw VariableError(QStringLiteral("%1: в поле %2 заказа не число: \"%3\"").arg(variable, column, stored));
+    return *v;
+}
+
+QString OrderVariables::itogoAll() const
+{
+    double sum = number(QStringLiteral("itogo_all"), QStringLiteral("forder_price"), false);
+    for (const char *column : {"forder_design", "forder_fitting", "forder_delivery", "forder_podbor_paint"})
+        sum += number(QStringLiteral("itogo_all"), QString::fromLatin1(column), false);
+    return amountText(sum);
+}
+
+QString OrderVariables::itogoAllProp() const
+{
+    const QString variable = QStringLiteral("itogo_all_prop");
+    double sum = 0;
+    for (qsizetype i = 0; i < m_lineTotals.size(); ++i) {
+        const QString line = trim32(m_lineTotals.at(i));
+        if (line.isEmpty())
+            continue;
+        const std::optional<double> v = parseNumber(remove32(line));
+        if (!v)
+            throw VariableError(QStringLiteral("%1: в строке %2 спецификации стоимость не число: \"%3\"")
+                                    .arg(variable)
+                                    .arg(i + 1)
+                                    .arg(m_lineTotals.at(i)));
+        sum += *v;
+    }
+    for (const char *column : kCosts)
+        sum += number(variable, QString::fromLatin1(column), true);
+    const double total = roundHundredths(sum);
+    if (!(total > 0))
+        return QString();
+    try {
+        return SumNumToFull(total);
+    } catch (const AmountError &error) {
+        throw VariableError(QStringLiteral("%1: %2").arg(variable, QString::fromUtf8(error.what())));
+    }
+}
