@@ -4,7 +4,7 @@ C_TAMRIK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev sqlite3
   fonts-liberation fonts-dejavu fonts-wine
-  libbenchmark-dev
+  libbenchmark-dev libxlsxwriter-dev unzip
   xvfb xauth xdotool imagemagick poppler-utils
 )
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+// One object of a band: a text, a picture or a line. Geometry is in millimetres
+// from the band's left and top edges.
+//
+// Text: `text` may hold expressions in square brackets (see expression.h); the
+// font size is in pixels of 1/96 inch, as the designer shows it. Word wrap lets a
+// long text take more lines; the band then grows so that nothing is clipped (see
+// reportlayout.h for how the other objects of the band follow).
+// Picture: `picture` holds the PNG file's bytes, drawn scaled into the rectangle
+// with its aspect ratio kept.
+// Line: drawn from the rectangle's top-left to its bottom-right corner; a width
+// of 0 makes it vertical, a height of 0 horizontal.
+struct ReportObject
+{
+    enum class Kind { Text, Picture, Line };
+    enum class HAlign { Left, Center, Right };
+    enum class VAlign { Top, Center, Bottom };
+
+    Kind kind = Kind::Text;
+    QString name;
+    QRectF rect;  // mm
+
+    // Text
+    QString text;
+    QString fontFamily = QStringLiteral("Arial");
+    int fontSize = 13;  // px
+    bool bold = false;
+    bool italic = false;
+    QColor color = Qt::black;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wordWrap = true;
+    bool frame = false;        // a rectangle around the object
+    QColor background;         // invalid: none
+
+    // Picture
+    QByteArray picture;  // PNG
+
+    // Line, and the frame of a text
+    double lineWidth = 0.25;  // mm
+
+    static ReportObject makeText(const QString &name, const QRectF &rect, const QString &text);
+    static ReportObject makePicture(const QString &name, const QRectF &rect, const QByteArray &png);
+    static ReportObject makeLine(const QString &name, const QPointF &from, const QPointF &to);
+
+    bool operator==(const ReportObject &other) const = default;
+};

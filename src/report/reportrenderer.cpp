@@ -1,0 +1,136 @@
+#include "reportrenderer.h"
+
+#include "reporterror.h"
+#include "reportunits.h"
+#include "textbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+
+QRectF toPx(const QRectF &mm)
+{
+    return QRectF(mmToPx(mm.x()), mmToPx(mm.y()), mmToPx(mm.width()), mmToPx(mm.height()));
+}
+
+void paintPicture(QPainter &painter, const PlacedObject &placed)
+{
+    QImage image;
+    if (!image.loadFromData(placed.object->picture, "PNG"))
+        return;
+    const QRectF target = toPx(placed.rect);
+    QSizeF size = image.size();
+    size.scale(target.size(), Qt::KeepAspectRatio);
+    const QRectF r(target.left() + (target.width() - size.width()) / 2,
+                   target.top() + (target.height() - size.height()) / 2, size.width(), size.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(r, image);
+    painter.restore();
+}
+
+void paintLine(QPainter &painter, const PlacedObject &placed)
+{
+    const ReportObject &o = *placed.object;
+    QPen pen(o.color);
+    pen.setWidthF(mmToPx(o.lineWidth));
+    painter.save();
+    painter.setPen(pen);
+    const QRectF r = toPx(placed.rect);
+    painter.drawLine(r.topLeft(), r.bottomRight());
+    painter.restore();
+}
+
+QPageSize pageSizeOf(const ReportDocument &document)
+{
+    return QPageSize(document.pageSize(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+}  // namespace
+
+void ReportRenderer::paintPage(QPainter &painter, const ReportDocument &document, int page)
+{
+    for (const PlacedObject &placed : document.objectsOn(page)) {
+        switch (placed.object->kind) {
+        case ReportObject::Kind::Text:
+            TextBox::paint(painter, *placed.object, placed.text, toPx(placed.rect));
+            break;
+        case ReportObject::Kind::Picture:
+            paintPicture(painter, placed);
+            break;
+        case ReportObject::Kind::Line:
+            paintLine(painter, placed);
+            break;
+        }
+    }
+}
+
+void ReportRenderer::paintPages(const ReportDocument &document, QPagedPaintDevice &device, QPainter &painter,
+                                const QList<int> &pages, const Progress &progress)
+{
+    const double scaleX = device.logicalDpiX() / kReportDpi;
+    const double scaleY = device.logicalDpiY() / kReportDpi;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        painter.save();
+        painter.scale(scaleX, scaleY);
+        paintPage(painter, document, pages.at(i));
+        painter.restore();
+        if (progress)
+            progress(int(i + 1), int(pages.size()));
+    }
+}
+
+void ReportRenderer::writePdf(const ReportDocument &document, const QString &path, const Progress &progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("не удалось создать файл %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("c_tamrik"));
+        writer.setTitle(QStringLiteral("c_tamrik"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(pageSizeOf(document), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("не удалось начать запись PDF в %1").arg(QDir::toNativeSeparators(path)));
+        QList<int> pages;
+        for (int i = 0; i < document.pageCount(); ++i)
+            pages.append(i);
+        paintPages(document, writer, painter, pages, progress);
+        painter.end();
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void ReportRenderer::print(const ReportDocument &document, QPrinter &printer, const Progress &progress)
+{
+    printer.setFullPage(true);
+    QList<int> pages;
+    int from = 1, to = document.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    for (int i = from; i <= to; ++i)
+        pages.append(i - 1);
+    if (pages.isEmpty())
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("не удалось начать печать на принтере %1").arg(printer.printerName()));
+    paintPages(document, printer, painter, pages, progress);
+    painter.end();
+}

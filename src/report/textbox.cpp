@@ -1,0 +1,102 @@
+#include "textbox.h"
+
+#include "reportunits.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+Qt::Alignment horizontal(ReportObject::HAlign a)
+{
+    switch (a) {
+    case ReportObject::HAlign::Center: return Qt::AlignHCenter;
+    case ReportObject::HAlign::Right: return Qt::AlignRight;
+    case ReportObject::HAlign::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Breaks the text into lines of the given width (no limit without word wrap) and
+// gives the height of all lines.
+double layOut(QTextLayout &layout, const ReportObject &object, double width)
+{
+    QTextOption option(horizontal(object.hAlign));
+    option.setWrapMode(object.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double y = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+QString layoutText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return t;
+}
+
+}  // namespace
+
+QFont TextBox::fontOf(const ReportObject &object)
+{
+    QFont font(object.fontFamily);
+    font.setPixelSize(object.fontSize);
+    font.setBold(object.bold);
+    font.setItalic(object.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+double TextBox::neededHeight(const ReportObject &object, const QString &text, double widthMm)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(layoutText(text), fontOf(object));
+    const double width = std::max(1.0, mmToPx(widthMm) - 2 * kPaddingX);
+    return pxToMm(layOut(layout, object, width) + 2 * kPaddingY);
+}
+
+void TextBox::paint(QPainter &painter, const ReportObject &object, const QString &text, const QRectF &rectPx)
+{
+    if (object.background.isValid())
+        painter.fillRect(rectPx, object.background);
+    if (!text.isEmpty()) {
+        QTextLayout layout(layoutText(text), fontOf(object));
+        const QRectF inner = rectPx.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+        const double height = layOut(layout, object, std::max(1.0, inner.width()));
+        double top = inner.top();
+        if (object.vAlign == ReportObject::VAlign::Center)
+            top += (inner.height() - height) / 2;
+        else if (object.vAlign == ReportObject::VAlign::Bottom)
+            top += inner.height() - height;
+        painter.save();
+        if (!object.wordWrap)
+            painter.setClipRect(rectPx, Qt::IntersectClip);
+        painter.setPen(object.color);
+        layout.draw(&painter, QPointF(inner.left(), top));
+        painter.restore();
+    }
+    if (object.frame) {
+        painter.save();
+        QPen pen(Qt::black);
+        pen.setWidthF(mmToPx(object.lineWidth));
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rectPx);
+        painter.restore();
+    }
+}
