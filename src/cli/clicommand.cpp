@@ -6,6 +6,7 @@
 int runWords(const QStringList &arguments);
 int runInitDb(const QStringList &arguments);
 int runPrice(const QStringList &arguments);
+int runPrint(const QStringList &arguments);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -15,6 +16,8 @@ const QList<CliCommand> &cliCommands()
          runInitDb},
         {QStringLiteral("price"), QStringLiteral("prices a project table given as CSV from the database's catalogues"),
          runPrice},
+        {QStringLiteral("print"), QStringLiteral("writes an order's document as PDF, XLSX or ODT, or lists its variables"),
+         runPrint},
     };
     return commands;
 }

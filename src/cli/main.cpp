@@ -1,6 +1,9 @@
 #include "clicommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -17,7 +20,12 @@ void printUsage()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Documents need fonts, which a GUI application without a screen provides.
+    const bool needsFonts = argc > 1 && std::strcmp(argv[1], "print") == 0;
+    if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        needsFonts ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("c_tamrik-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(C_TAMRIK_VERSION));
 

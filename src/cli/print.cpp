@@ -1,0 +1,115 @@
+#include "clicommand.h"
+
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/documentstatements.h"
+#include "db/list.h"
+#include "orderdocument.h"
+#include "reporterror.h"
+#include "reportrenderer.h"
+#include "templatefile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString besideProgram(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+}  // namespace
+
+int runPrint(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Makes the order document of one order from the template and writes it as PDF, or prints "
+                       "the document's variables as \"name<TAB>value\" lines.\nExit codes: 0 done; 2 bad "
+                       "arguments, an unknown order, a missing or damaged template, a value that cannot be "
+                       "computed or a file that cannot be written (no output file is left then)."));
+    const QCommandLineOption database(
+        QStringLiteral("db"), QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("The order's id."), QStringLiteral("ID"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the document as PDF."),
+                                 QStringLiteral("OUT"));
+    const QCommandLineOption vars(QStringLiteral("vars"), QStringLiteral("Print the variables instead."));
+    const QCommandLineOption templateFile(
+        QStringLiteral("template"), QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({database, order, pdf, vars, templateFile});
+    if (const int exit = parseCommandLine(parser, QStringLiteral("print"), arguments); exit >= 0)
+        return exit;
+
+    const auto fail = [](const QString &text) {
+        printError(QStringLiteral("print: ") + text);
+        return 2;
+    };
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("лишние аргументы: %1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
+    if (!parser.isSet(order))
+        return fail(QStringLiteral("укажите заказ: --order ID"));
+    bool idOk = false;
+    const qint64 id = parser.value(order).toLongLong(&idOk);
+    if (!idOk)
+        return fail(QStringLiteral("id заказа должен быть целым числом: %1").arg(parser.value(order)));
+    const int outputs = int(parser.isSet(pdf)) + int(parser.isSet(vars));
+    if (outputs != 1)
+        return fail(QStringLiteral("укажите одно из --pdf OUT или --vars"));
+
+    const QString dbPath = parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
+    // Opening a missing file would create an empty database.
+    if (!QFileInfo(dbPath).isFile())
+        return fail(QStringLiteral("нет файла базы данных %1").arg(dbPath));
+    Database db;
+    try {
+        db.open(dbPath);
+    } catch (const DbError &error) {
+        return fail(QStringLiteral("база данных %1: %2").arg(dbPath, error.message()));
+    }
+
+    List orders(db, QStringLiteral("ZQ_order"), documentstatements::kOrder);
+    List lines(db, QStringLiteral("ZQ_nomenkl"), documentstatements::kLines);
+    try {
+        orders.setStatement(documentstatements::kOrder, {id});
+        lines.setStatement(documentstatements::kLines, {id});
+        orders.open();
+        lines.open();
+    } catch (const DbError &error) {
+        return fail(error.message());
+    }
+    if (orders.recordCount() == 0)
+        return fail(QStringLiteral("нет заказа с id=%1").arg(id));
+
+    if (parser.isSet(vars)) {
+        OrderDocument document(ReportTemplate(), orders, lines);
+        QStringList out;
+        for (const QString &name : OrderVariables::names()) {
+            try {
+                out.append(name + QLatin1Char('\t') + document.variables().value(name).value_or(QString()));
+            } catch (const VariableError &error) {
+                return fail(error.message());
+            }
+        }
+        printOut(out.join(QLatin1Char('\n')));
+        return 0;
+    }
+
+    const QString templatePath =
+        parser.isSet(templateFile) ? parser.value(templateFile) : besideProgram(QStringLiteral("c_tamrik.fr3"));
+    try {
+        OrderDocument document(TemplateFile::load(templatePath), orders, lines);
+        document.build();
+        ReportRenderer::writePdf(document.document(), parser.value(pdf));
+    } catch (const TemplateError &error) {
+        return fail(error.message());
+    } catch (const ReportError &error) {
+        return fail(error.message());
+    }
+    return 0;
+}
