@@ -4,7 +4,9 @@
 #include "benchfixture.h"
 #include "db/maindata.h"
 #include "dialogs.h"
+#include "appcontext.h"
 #include "mainform.h"
+#include "specificationpanel.h"
 #include "widgets/projectgrid.h"
 
 #include <QApplication>
@@ -29,16 +31,17 @@ class Window
 {
 public:
     explicit Window(int lines)
-        : main(data, dialogs, QFileInfo(benchfixture::catalogue().path()).absolutePath() + QLatin1Char('/'), {})
+        : context(data, dialogs, QFileInfo(benchfixture::catalogue().path()).absolutePath() + QLatin1Char('/')),
+          main(context, {})
     {
         main.show();
-        main.BitBtn7->click();
+        main.specification->BitBtn7->click();
         grid().setRowCount(lines + 1);
         benchfixture::fillProject(grid(), benchfixture::catalogue());
         QApplication::processEvents();
     }
 
-    ProjectGrid &grid() { return *main.hyprgrd1; }
+    ProjectGrid &grid() { return *main.specification->hyprgrd1; }
 
     // Empties the result cells, so that the next run writes all of them.
     void clearResults()
@@ -52,6 +55,7 @@ public:
 
     SilentDialogs dialogs;
     MainData data;
+    AppContext context;
     MainForm main;
 };
 

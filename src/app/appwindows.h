@@ -1,21 +1,26 @@
 #pragma once
 
-#include "materialsform.h"
+#include "appcontext.h"
 #include "mainform.h"
+#include "materialsform.h"
 #include "newcardform.h"
+#include "orderfieldspanel.h"
+#include "orderspanel.h"
 #include "packetdelform.h"
 #include "paintsform.h"
 #include "productsform.h"
 #include "selmatform.h"
 #include "selpaintform.h"
+#include "specificationpanel.h"
 
-// The program's eight windows, created in this order and living to the end;
-// all but the main window start hidden.
+// The program's eight windows over one application context, created in this
+// order and living to the end; all but the main window start hidden.
 class AppWindows
 {
 public:
     AppWindows(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role);
 
+    AppContext context;
     MainForm aMainForm;
     NewCardForm f_new_card;
     MaterialsForm f_materials;

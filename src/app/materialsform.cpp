@@ -8,7 +8,7 @@
 #include "db/maindata.h"
 #include "db/statements.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "appcontext.h"
 #include "numbers.h"
 #include "widgets/keyfilter.h"
 #include "widgets/navigator.h"
@@ -38,10 +38,10 @@ const QList<DataGrid::Column> kColumns = {
 
 }  // namespace
 
-MaterialsForm::MaterialsForm(MainForm &main, QWidget *parent)
+MaterialsForm::MaterialsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Tool),
-      ZQ_type_materials(main.data().db, QStringLiteral("ZQ_type_materials"), statements::kMaterialsByName),
-      m_main(main)
+      ZQ_type_materials(context.data().db, QStringLiteral("ZQ_type_materials"), statements::kMaterialsByName),
+      m_context(context)
 {
     setObjectName(QStringLiteral("f_materials"));
     setWindowTitle(QStringLiteral("Материалы"));
@@ -67,9 +67,9 @@ MaterialsForm::MaterialsForm(MainForm &main, QWidget *parent)
     behaviour.searchColumn = DataGrid::SearchColumn::Remembered;
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
     dbgrdh1->setBehaviour(behaviour);
-    PopupMenu1 = new CatalogueMenu(main.dialogs(), main.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials, this);
+    PopupMenu1 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials, this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setReopenedAfterDelete({&main.data().ZQ_type_materials, &ZQ_type_materials});
+    PopupMenu1->setReopenedAfterDelete({&context.data().ZQ_type_materials, &ZQ_type_materials});
     dbgrdh1->setPopupMenu(PopupMenu1);
     gridBox->addWidget(dbgrdh1);
     layout->addWidget(grpMaterials, 1);
@@ -115,7 +115,7 @@ MaterialsForm::~MaterialsForm()
 
 void MaterialsForm::showCatalogue()
 {
-    showWithOwnList(this, ZQ_type_materials, dbgrdh1, m_main.dialogs());
+    showWithOwnList(this, ZQ_type_materials, dbgrdh1, m_context.dialogs());
 }
 
 PricedItemFields MaterialsForm::fields() const
@@ -126,9 +126,9 @@ PricedItemFields MaterialsForm::fields() const
 
 void MaterialsForm::DBNavigator1InsertClick()
 {
-    List &shared = m_main.data().ZQ_type_materials;
+    List &shared = m_context.data().ZQ_type_materials;
     try {
-        addMaterial(m_main.data().ZQ_exe, fields());
+        addMaterial(m_context.data().ZQ_exe, fields());
         const QString name = trim32(e_material_name->text());
         for (List *list : {&shared, &ZQ_type_materials}) {
             list->reopen();
@@ -136,13 +136,13 @@ void MaterialsForm::DBNavigator1InsertClick()
             list->locate(kName, name, List::Match::Prefix);
         }
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
 void MaterialsForm::DBNavigator1EditClick()
 {
-    Dialogs &dialogs = m_main.dialogs();
+    Dialogs &dialogs = m_context.dialogs();
     const bool current = ZQ_type_materials.hasCurrent();
     const qint64 id = ZQ_type_materials.integer(kId);
     const RecordUpdate update = materialUpdate(id, fields());
@@ -154,11 +154,11 @@ void MaterialsForm::DBNavigator1EditClick()
         dialogs.message(kNoRecord);
         return;
     }
-    List &shared = m_main.data().ZQ_type_materials;
+    List &shared = m_context.data().ZQ_type_materials;
     const QString idText = QString::number(id);
     try {
         if (dialogs.question(kChangeCaption, kChangeQuestion))
-            update.run(m_main.data().ZQ_exe);
+            update.run(m_context.data().ZQ_exe);
         else
             dialogs.message(kChangeCancelled);
         shared.reopen();
@@ -174,7 +174,7 @@ void MaterialsForm::DBNavigator1EditClick()
 void MaterialsForm::viewClick()
 {
     if (!ZQ_type_materials.hasCurrent()) {
-        m_main.dialogs().message(kNoRecord);
+        m_context.dialogs().message(kNoRecord);
         return;
     }
     const struct
@@ -194,18 +194,18 @@ void MaterialsForm::dbgrdh1CellEdited(int row, const QString &field, const QStri
 {
     try {
         const QString idText = ZQ_type_materials.text(row, kId);
-        updateCatalogueCell(m_main.data().ZQ_exe, Catalogue::Materials, idText.toLongLong(), field, text);
+        updateCatalogueCell(m_context.data().ZQ_exe, Catalogue::Materials, idText.toLongLong(), field, text);
         ZQ_type_materials.reopen();
         ZQ_type_materials.locate(kId, idText, List::Match::Exact);
     } catch (const CellEditError &refused) {
-        m_main.dialogs().message(refused.message());
+        m_context.dialogs().message(refused.message());
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
 void MaterialsForm::dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
-        deleteFromGrid(m_main.dialogs(), m_main.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials);
+        deleteFromGrid(m_context.dialogs(), m_context.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials);
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class CatalogueMenu;
-class MainForm;
+class AppContext;
 class Navigator;
 class QGroupBox;
 class QLineEdit;
@@ -20,7 +20,7 @@ class MaterialsForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MaterialsForm(MainForm &main, QWidget *parent = nullptr);
+    explicit MaterialsForm(AppContext &context, QWidget *parent = nullptr);
     ~MaterialsForm() override;
 
     // Shows the window as the selection window does: its own list opened when
@@ -50,6 +50,6 @@ public slots:
 private:
     PricedItemFields fields() const;
 
-    MainForm &m_main;
+    AppContext &m_context;
     SearchFamily m_search;
 };

@@ -4,7 +4,7 @@
 #include "db/maindata.h"
 #include "db/statements.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "appcontext.h"
 #include "materialsform.h"
 #include "numbers.h"
 #include "paintsform.h"
@@ -122,7 +122,7 @@ DataGrid *addGrid(QWidget *parent, const char *name, const QRect &place, const Q
 
 }  // namespace
 
-NewCardForm::NewCardForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Tool), m_main(main)
+NewCardForm::NewCardForm(AppContext &context, QWidget *parent) : QWidget(parent, Qt::Tool), m_context(context)
 {
     setObjectName(QStringLiteral("f_new_card"));
     setWindowTitle(QStringLiteral("Форма подбора"));
@@ -161,7 +161,7 @@ void NewCardForm::buildProducts()
     e_thick = addEdit(g, "e_thick", {400, 40, 80, 26}, QStringLiteral("0"));
     chbx_product = addCheckBox(g, "chbx_product", 504, 44, QStringLiteral("Выбрано"), Qt::red);
 
-    dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_main.data().ZQ_type_products,
+    dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().ZQ_type_products,
                       &selectionSearch);
 
     connect(BitBtn3, &QPushButton::clicked, this, &NewCardForm::BitBtn3Click);
@@ -185,7 +185,7 @@ void NewCardForm::buildMaterials()
     chbx_fltr_mat = addCheckBox(g, "chbx_fltr_mat", 394, 44, QStringLiteral("Фильтр"), Qt::blue,
                                 QStringLiteral("Фильтр списка материалов по изделию"));
 
-    dbgrdh2 = addGrid(g, "dbgrdh2", {8, 74, 901, 180}, kMaterialColumns, &m_main.data().ZQ_type_materials,
+    dbgrdh2 = addGrid(g, "dbgrdh2", {8, 74, 901, 180}, kMaterialColumns, &m_context.data().ZQ_type_materials,
                       &selectionSearch);
 
     connect(BitBtn4, &QPushButton::clicked, this, &NewCardForm::BitBtn4Click);
@@ -208,7 +208,7 @@ void NewCardForm::buildPaints()
     chbx_fltr_paint = addCheckBox(g, "chbx_fltr_paint", 444, 44, QStringLiteral("Фильтр"), Qt::blue,
                                   QStringLiteral("Фильтр списка красок по изделию"));
 
-    dbgrdh3 = addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_main.data().ZQ_type_paints,
+    dbgrdh3 = addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_context.data().ZQ_type_paints,
                       &selectionSearch);
 
     connect(BitBtn2, &QPushButton::clicked, this, &NewCardForm::BitBtn2Click);
@@ -270,14 +270,14 @@ void NewCardForm::reporting(const std::function<void()> &command)
     try {
         command();
     } catch (const std::exception &failure) {
-        m_main.dialogs().error(QString::fromStdString(failure.what()));
+        m_context.dialogs().error(QString::fromStdString(failure.what()));
     }
 }
 
 void NewCardForm::openSelection()
 {
     reporting([this] {
-        MainData &data = m_main.data();
+        MainData &data = m_context.data();
         const std::pair<List *, const QString *> ordered[] = {
             {&data.ZQ_type_products, &statements::kProductsByName},
             {&data.ZQ_type_materials, &statements::kMaterialsByName},
@@ -319,7 +319,7 @@ void NewCardForm::reopenWith(List &list, const QString &statement)
 
 void NewCardForm::takeProductDefaults()
 {
-    const List &products = m_main.data().ZQ_type_products;
+    const List &products = m_context.data().ZQ_type_products;
     cbb3->setCurrentIndex(defaultItemIndex(kPriceTypes, products.text(QStringLiteral("fproduct_type_price_mat"))));
     cbb1->setCurrentIndex(
         defaultItemIndex(kPaintingMethods, products.text(QStringLiteral("fproduct_type_price_paint"))));
@@ -327,7 +327,7 @@ void NewCardForm::takeProductDefaults()
 
 void NewCardForm::applyProductFilters(FilterVariant variant)
 {
-    MainData &data = m_main.data();
+    MainData &data = m_context.data();
     const QString materials = data.ZQ_type_products.text(QStringLiteral("fproduct_fltr_mat"));
     const QString paints = data.ZQ_type_products.text(QStringLiteral("fproduct_fltr_paint"));
     applyFilter(data.ZQ_type_materials, materials, &statements::materialsWithIds, statements::kMaterials,
@@ -357,7 +357,7 @@ void NewCardForm::applyFilter(List &list, const QString &filter, QString (*state
 void NewCardForm::takePlywoodThickness()
 {
     const std::optional<QString> thickness =
-        plywoodThickness(m_main.data().ZQ_type_materials.text(QStringLiteral("fmaterial_name")));
+        plywoodThickness(m_context.data().ZQ_type_materials.text(QStringLiteral("fmaterial_name")));
     if (thickness)
         e_thick->setText(*thickness);
 }
@@ -385,9 +385,8 @@ void NewCardForm::dbgrdh1KeyDown(int key)
 {
     if (key != Qt::Key_F1)
         return;
-    m_main.raise();
-    m_main.activateWindow();
-    m_main.startFocusTimer();
+    emit m_context.mainWindowRequested();
+    emit m_context.focusTimerRequested();
 }
 
 void NewCardForm::dbgrdh1Exit()
@@ -434,7 +433,7 @@ void NewCardForm::chbx_productClick()
                 const QScopedValueRollback testing(m_testingSizes, true);
                 chbx_product->setChecked(false);
             }
-            m_main.dialogs().message(kNoSize);
+            m_context.dialogs().message(kNoSize);
             return;
         }
     }
@@ -443,13 +442,13 @@ void NewCardForm::chbx_productClick()
 void NewCardForm::chbx_fltr_matClick()
 {
     if (!chbx_fltr_mat->isChecked())
-        reporting([this] { reopenWith(m_main.data().ZQ_type_materials, statements::kMaterials); });
+        reporting([this] { reopenWith(m_context.data().ZQ_type_materials, statements::kMaterials); });
 }
 
 void NewCardForm::chbx_fltr_paintClick()
 {
     if (!chbx_fltr_paint->isChecked())
-        reporting([this] { reopenWith(m_main.data().ZQ_type_paints, statements::kPaints); });
+        reporting([this] { reopenWith(m_context.data().ZQ_type_paints, statements::kPaints); });
 }
 
 // Clears a "Фильтр" box; the list shows every record afterwards even when the box
@@ -464,14 +463,14 @@ void NewCardForm::clearFilterBox(QCheckBox *box, List &list, const QString &stat
 
 void NewCardForm::BitBtn1Click()
 {
-    ProjectGrid &project = *m_main.project();
+    ProjectGrid &project = *m_context.project();
     const int row = project.rowForNewLine();
     if (!chbx_product->isChecked() || !chbx_material->isChecked() || !chbx_paint->isChecked()) {
-        m_main.dialogs().message(kNotConfirmed);
+        m_context.dialogs().message(kNotConfirmed);
         return;
     }
 
-    MainData &data = m_main.data();
+    MainData &data = m_context.data();
     const List &product = data.ZQ_type_products;
     const List &material = data.ZQ_type_materials;
     const List &paint = data.ZQ_type_paints;
@@ -502,7 +501,7 @@ void NewCardForm::BitBtn1Click()
         priced.cells.applyTo(project, row);
     }
     if (!priced.ok()) {
-        m_main.dialogs().message(kBadPrice);
+        m_context.dialogs().message(kBadPrice);
         return;
     }
 

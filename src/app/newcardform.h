@@ -8,7 +8,7 @@
 #include <optional>
 
 class List;
-class MainForm;
+class AppContext;
 class MaterialsForm;
 class PaintsForm;
 class ProductsForm;
@@ -30,7 +30,7 @@ class NewCardForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NewCardForm(MainForm &main, QWidget *parent = nullptr);
+    explicit NewCardForm(AppContext &context, QWidget *parent = nullptr);
     ~NewCardForm() override;
 
     // The catalogue windows that the three "Справочник" buttons show; they are
@@ -118,7 +118,7 @@ private:
     // the general error report and ends the command.
     void reporting(const std::function<void()> &command);
 
-    MainForm &m_main;
+    AppContext &m_context;
     ProductsForm *m_products = nullptr;
     MaterialsForm *m_materials = nullptr;
     PaintsForm *m_paints = nullptr;

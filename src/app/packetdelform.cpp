@@ -1,8 +1,8 @@
 #include "packetdelform.h"
 
-#include "mainform.h"
+#include "appcontext.h"
 
-PacketDelForm::PacketDelForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Window), m_main(main)
+PacketDelForm::PacketDelForm(AppContext &context, QWidget *parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("Packetdel"));
     setWindowTitle(QStringLiteral("Пакетное удаление"));

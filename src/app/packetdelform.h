@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
-class MainForm;
+class AppContext;
 
 // Batch deletion of stored specification lines.
 class PacketDelForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PacketDelForm(MainForm &main, QWidget *parent = nullptr);
+    explicit PacketDelForm(AppContext &context, QWidget *parent = nullptr);
 
 private:
-    MainForm &m_main;
+    AppContext &m_context;
 };

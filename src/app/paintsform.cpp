@@ -7,7 +7,7 @@
 #include "db/dberror.h"
 #include "db/maindata.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "appcontext.h"
 #include "numbers.h"
 #include "widgets/keyfilter.h"
 #include "widgets/navigator.h"
@@ -37,12 +37,12 @@ const QList<DataGrid::Column> kColumns = {
 
 }  // namespace
 
-PaintsForm::PaintsForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Window), m_main(main)
+PaintsForm::PaintsForm(AppContext &context, QWidget *parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("f_paints"));
     setWindowTitle(QStringLiteral("Лакокрасочные материалы"));
     setWindowFont(this);
-    List &paints = main.data().ZQ_type_paints;
+    List &paints = context.data().ZQ_type_paints;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
@@ -60,11 +60,11 @@ PaintsForm::PaintsForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Wi
     DBGrid1->setEditable(false);
     DataGrid::Behaviour behaviour;
     behaviour.search = &m_search;
-    behaviour.sortRemembers = &main.mainSearch;
+    behaviour.sortRemembers = &context.mainSearch;
     behaviour.searchColumn = DataGrid::SearchColumn::Current;
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
     DBGrid1->setBehaviour(behaviour);
-    DBGrid1->setPopupMenu(main.pm3);
+    DBGrid1->setPopupMenu(context.pm3);
     inside->addWidget(DBGrid1, 1);
 
     DBNavigator1 = addNavigator(&paints, grpPaints);
@@ -88,7 +88,7 @@ PaintsForm::PaintsForm(MainForm &main, QWidget *parent) : QWidget(parent, Qt::Wi
 
     connect(DBNavigator1, &Navigator::insertClicked, this, &PaintsForm::DBNavigator1InsertClick);
     connect(DBNavigator1, &Navigator::editClicked, this, &PaintsForm::DBNavigator1EditClick);
-    connect(main.pm3, &CatalogueMenu::viewRequested, this, &PaintsForm::pm3ViewClick);
+    connect(context.pm3, &CatalogueMenu::viewRequested, this, &PaintsForm::pm3ViewClick);
 
     placeCentred(this, 964, 512);
 }
@@ -120,20 +120,20 @@ PricedItemFields PaintsForm::fields() const
 
 void PaintsForm::DBNavigator1InsertClick()
 {
-    List &paints = m_main.data().ZQ_type_paints;
+    List &paints = m_context.data().ZQ_type_paints;
     try {
-        addPaint(m_main.data().ZQ_exe, fields());
+        addPaint(m_context.data().ZQ_exe, fields());
         paints.reopen();
         paints.last();
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
 void PaintsForm::DBNavigator1EditClick()
 {
-    Dialogs &dialogs = m_main.dialogs();
-    List &paints = m_main.data().ZQ_type_paints;
+    Dialogs &dialogs = m_context.dialogs();
+    List &paints = m_context.data().ZQ_type_paints;
     const bool current = paints.hasCurrent();
     const qint64 id = paints.integer(kId);
     const RecordUpdate update = paintUpdate(id, fields());
@@ -150,7 +150,7 @@ void PaintsForm::DBNavigator1EditClick()
         return;
     }
     try {
-        update.run(m_main.data().ZQ_exe);
+        update.run(m_context.data().ZQ_exe);
         paints.reopen();
         paints.locate(kId, QString::number(id), List::Match::Exact);
     } catch (const DbError &error) {
@@ -160,7 +160,7 @@ void PaintsForm::DBNavigator1EditClick()
 
 void PaintsForm::pm3ViewClick()
 {
-    const List &paints = m_main.data().ZQ_type_paints;
+    const List &paints = m_context.data().ZQ_type_paints;
     const struct
     {
         QLineEdit *edit;

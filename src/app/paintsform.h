@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class MainForm;
+class AppContext;
 class Navigator;
 class QGroupBox;
 class QLineEdit;
@@ -17,7 +17,7 @@ class PaintsForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PaintsForm(MainForm &main, QWidget *parent = nullptr);
+    explicit PaintsForm(AppContext &context, QWidget *parent = nullptr);
 
     // Shows the window as the selection window does.
     void showCatalogue();
@@ -43,6 +43,6 @@ protected:
 private:
     PricedItemFields fields() const;
 
-    MainForm &m_main;
+    AppContext &m_context;
     SearchFamily m_search;
 };

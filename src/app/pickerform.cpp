@@ -4,7 +4,7 @@
 #include "db/idlist.h"
 #include "db/maindata.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "appcontext.h"
 #include "pickers.h"
 #include "projectcolumns.h"
 #include "widgets/formparts.h"
@@ -31,11 +31,11 @@ QString badFilterMessage(FilterKind kind, const QString &product, const QString 
 
 }  // namespace
 
-PickerForm::PickerForm(MainForm &main, const Kind &kind, const QList<DataGrid::Column> &columns, QWidget *parent)
+PickerForm::PickerForm(AppContext &context, const Kind &kind, const QList<DataGrid::Column> &columns, QWidget *parent)
     : QWidget(parent, Qt::Tool),
-      m_main(main),
+      m_context(context),
       m_kind(kind),
-      m_list(main.data().db, QString::fromLatin1(kind.listName), kind.initialStatement)
+      m_list(context.data().db, QString::fromLatin1(kind.listName), kind.initialStatement)
 {
     setFont(tahoma(13));
 
@@ -82,18 +82,18 @@ PickerForm::PickerForm(MainForm &main, const Kind &kind, const QList<DataGrid::C
 
 void PickerForm::openForRow(int row)
 {
-    List &products = m_main.data().ZQ_type_products;
+    List &products = m_context.data().ZQ_type_products;
     QString filterList;
     try {
-        const QString product = m_main.project()->cell(ProjectColumn::ProductName, row);
+        const QString product = m_context.project()->cell(ProjectColumn::ProductName, row);
         filterList = lineFilterList(products, product, m_kind.catalogue);
         filterPickerList(m_list, m_kind.catalogue, filterList);
     } catch (const IdListError &) {
-        m_main.dialogs().message(
+        m_context.dialogs().message(
             badFilterMessage(m_kind.catalogue, products.text(QStringLiteral("fproduct_name")), filterList));
         return;
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
         return;
     }
     m_targetRow = row;
@@ -107,7 +107,7 @@ void PickerForm::Button1Click()
     try {
         filterPickerList(m_list, m_kind.catalogue, QString());
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
@@ -126,16 +126,12 @@ void PickerForm::choose(bool close)
 {
     // An empty list gives an empty name.
     const QString name = m_list.text(m_kind.nameField);
-    ProjectGrid &project = *m_main.project();
+    ProjectGrid &project = *m_context.project();
     if (m_kind.catalogue == FilterKind::Materials)
         assignMaterial(project, m_targetRow, name);
     else
         assignPaint(project, m_targetRow, name);
-    try {
-        m_main.recalculateProjectTable();
-    } catch (const std::exception &error) {
-        m_main.dialogs().error(QString::fromStdString(error.what()));
-    }
+    emit m_context.repriceRequested();
     if (close)
         hide();
 }

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class MainForm;
+class AppContext;
 class QLabel;
 class QPushButton;
 
@@ -51,9 +51,9 @@ protected:
         bool staysOpenAfterDoubleClick;
     };
 
-    PickerForm(MainForm &main, const Kind &kind, const QList<DataGrid::Column> &columns, QWidget *parent);
+    PickerForm(AppContext &context, const Kind &kind, const QList<DataGrid::Column> &columns, QWidget *parent);
 
-    MainForm &m_main;
+    AppContext &m_context;
 
 private:
     void choose(bool close);

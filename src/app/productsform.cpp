@@ -8,7 +8,7 @@
 #include "db/maindata.h"
 #include "db/statements.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "appcontext.h"
 #include "numbers.h"
 #include "widgets/navigator.h"
 
@@ -91,10 +91,10 @@ QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption
 
 }  // namespace
 
-ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
+ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Tool),
-      ZQ_type_products(main.data().db, QStringLiteral("ZQ_type_products"), statements::kProductsByName),
-      m_main(main)
+      ZQ_type_products(context.data().db, QStringLiteral("ZQ_type_products"), statements::kProductsByName),
+      m_context(context)
 {
     setObjectName(QStringLiteral("f_products"));
     setWindowTitle(QStringLiteral("Изделия"));
@@ -117,12 +117,12 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
     dbgrdh1->setEditable(true);
     DataGrid::Behaviour behaviour;
     behaviour.search = &m_search;
-    behaviour.sortRemembers = &main.mainSearch;
+    behaviour.sortRemembers = &context.mainSearch;
     behaviour.searchColumn = DataGrid::SearchColumn::Current;
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
     behaviour.ignoredSearchFields = {kMaterialFilter, kPaintFilter};
     dbgrdh1->setBehaviour(behaviour);
-    PopupMenu1 = new CatalogueMenu(main.dialogs(), main.data().ZQ_exe, Catalogue::Products, ZQ_type_products, this);
+    PopupMenu1 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Products, ZQ_type_products, this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     dbgrdh1->setPopupMenu(PopupMenu1);
     inside->addWidget(dbgrdh1, 1);
@@ -172,9 +172,9 @@ ProductsForm::ProductsForm(MainForm &main, QWidget *parent)
     connect(DBNavigator1, &Navigator::insertClicked, this, &ProductsForm::DBNavigator1InsertClick);
     connect(DBNavigator1, &Navigator::editClicked, this, &ProductsForm::DBNavigator1EditClick);
     connect(PopupMenu1, &CatalogueMenu::viewRequested, this, &ProductsForm::viewClick);
-    connect(main.pm1, &CatalogueMenu::viewRequested, this, &ProductsForm::pm1ViewClick);
+    connect(context.pm1, &CatalogueMenu::viewRequested, this, &ProductsForm::pm1ViewClick);
     connect(lbl_defaults, &QLabel::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_main.pm1->popup(lbl_defaults->mapToGlobal(at)); });
+            [this](const QPoint &at) { m_context.pm1->popup(lbl_defaults->mapToGlobal(at)); });
     connect(btn_add_mat, &QPushButton::clicked, this, &ProductsForm::btn_add_matClick);
     connect(btn_clear_mat, &QPushButton::clicked, this, &ProductsForm::btn_clear_matClick);
     connect(btn_add_paint, &QPushButton::clicked, this, &ProductsForm::btn_add_paintClick);
@@ -196,7 +196,7 @@ ProductsForm::~ProductsForm()
 
 void ProductsForm::showCatalogue()
 {
-    showWithOwnList(this, ZQ_type_products, dbgrdh1, m_main.dialogs());
+    showWithOwnList(this, ZQ_type_products, dbgrdh1, m_context.dialogs());
 }
 
 ProductFields ProductsForm::fields() const
@@ -208,20 +208,20 @@ ProductFields ProductsForm::fields() const
 void ProductsForm::DBNavigator1InsertClick()
 {
     try {
-        addProduct(m_main.data().ZQ_exe, fields());
+        addProduct(m_context.data().ZQ_exe, fields());
         const QString name = trim32(e_product_name->text());
-        for (List *list : {&m_main.data().ZQ_type_products, &ZQ_type_products}) {
+        for (List *list : {&m_context.data().ZQ_type_products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kName, name, List::Match::Prefix);
         }
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
 void ProductsForm::DBNavigator1EditClick()
 {
-    Dialogs &dialogs = m_main.dialogs();
+    Dialogs &dialogs = m_context.dialogs();
     const bool current = ZQ_type_products.hasCurrent();
     const qint64 id = ZQ_type_products.integer(kId);
     const RecordUpdate update = productUpdate(id, fields());
@@ -236,10 +236,10 @@ void ProductsForm::DBNavigator1EditClick()
     const QString idText = QString::number(id);
     try {
         if (dialogs.question(kChangeCaption, kChangeQuestion))
-            update.run(m_main.data().ZQ_exe);
+            update.run(m_context.data().ZQ_exe);
         else
             dialogs.message(kChangeCancelled);
-        for (List *list : {&m_main.data().ZQ_type_products, &ZQ_type_products}) {
+        for (List *list : {&m_context.data().ZQ_type_products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, idText, List::Match::Exact);
         }
@@ -264,19 +264,19 @@ void ProductsForm::viewClick()
 
 void ProductsForm::pm1ViewClick()
 {
-    showRecord(m_main.data().ZQ_type_products);
+    showRecord(m_context.data().ZQ_type_products);
 }
 
 void ProductsForm::btn_add_matClick()
 {
-    MainData &data = m_main.data();
+    MainData &data = m_context.data();
     List &products = data.ZQ_type_products;
     if (!products.hasCurrent()) {
-        m_main.dialogs().message(kNoProduct);
+        m_context.dialogs().message(kNoProduct);
         return;
     }
     if (!data.ZQ_type_materials.hasCurrent()) {
-        m_main.dialogs().message(kNoMaterial);
+        m_context.dialogs().message(kNoMaterial);
         return;
     }
     try {
@@ -288,20 +288,20 @@ void ProductsForm::btn_add_matClick()
             list->locate(kId, productId, List::Match::Exact);
         }
     } catch (const DbError &) {
-        m_main.dialogs().message(kNoProduct);
+        m_context.dialogs().message(kNoProduct);
     }
 }
 
 void ProductsForm::btn_add_paintClick()
 {
-    MainData &data = m_main.data();
+    MainData &data = m_context.data();
     List &products = data.ZQ_type_products;
     if (!products.hasCurrent()) {
-        m_main.dialogs().message(kNoProduct);
+        m_context.dialogs().message(kNoProduct);
         return;
     }
     if (!data.ZQ_type_paints.hasCurrent()) {
-        m_main.dialogs().message(kNoPaint);
+        m_context.dialogs().message(kNoPaint);
         return;
     }
     try {
@@ -311,7 +311,7 @@ void ProductsForm::btn_add_paintClick()
         products.reopen();
         products.locate(kId, productId, List::Match::Exact);
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
@@ -327,21 +327,21 @@ void ProductsForm::btn_clear_paintClick()
 
 void ProductsForm::clearFilter(bool materials)
 {
-    List &products = m_main.data().ZQ_type_products;
+    List &products = m_context.data().ZQ_type_products;
     if (!products.hasCurrent()) {
-        m_main.dialogs().message(kNoProduct);
+        m_context.dialogs().message(kNoProduct);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        clearFilterList(m_main.data().ZQ_exe, materials ? FilterKind::Materials : FilterKind::Paints,
+        clearFilterList(m_context.data().ZQ_exe, materials ? FilterKind::Materials : FilterKind::Paints,
                         productId.toLongLong());
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
         }
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
@@ -349,18 +349,18 @@ void ProductsForm::dbgrdh1CellEdited(int row, const QString &field, const QStrin
 {
     try {
         const QString idText = ZQ_type_products.text(row, kId);
-        updateCatalogueCell(m_main.data().ZQ_exe, Catalogue::Products, idText.toLongLong(), field, text);
+        updateCatalogueCell(m_context.data().ZQ_exe, Catalogue::Products, idText.toLongLong(), field, text);
         ZQ_type_products.reopen();
         ZQ_type_products.locate(kId, idText, List::Match::Exact);
     } catch (const CellEditError &refused) {
-        m_main.dialogs().message(refused.message());
+        m_context.dialogs().message(refused.message());
     } catch (const DbError &error) {
-        m_main.dialogs().error(error.message());
+        m_context.dialogs().error(error.message());
     }
 }
 
 void ProductsForm::dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
-        deleteFromGrid(m_main.dialogs(), m_main.data().ZQ_exe, Catalogue::Products, ZQ_type_products);
+        deleteFromGrid(m_context.dialogs(), m_context.data().ZQ_exe, Catalogue::Products, ZQ_type_products);
 }

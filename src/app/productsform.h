@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class CatalogueMenu;
-class MainForm;
+class AppContext;
 class Navigator;
 class QComboBox;
 class QGroupBox;
@@ -24,7 +24,7 @@ class ProductsForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProductsForm(MainForm &main, QWidget *parent = nullptr);
+    explicit ProductsForm(AppContext &context, QWidget *parent = nullptr);
     ~ProductsForm() override;
 
     // Shows the window as the selection window does: its own list opened when
@@ -68,6 +68,6 @@ private:
     void showRecord(const List &list);
     void clearFilter(bool materials);
 
-    MainForm &m_main;
+    AppContext &m_context;
     SearchFamily m_search;
 };

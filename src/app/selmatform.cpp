@@ -2,7 +2,7 @@
 
 #include "cataloguemenu.h"
 #include "db/statements.h"
-#include "mainform.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ const QList<DataGrid::Column> kColumns = {
 
 }  // namespace
 
-SelMatForm::SelMatForm(MainForm &main, QWidget *parent)
-    : PickerForm(main,
+SelMatForm::SelMatForm(AppContext &context, QWidget *parent)
+    : PickerForm(context,
                  {FilterKind::Materials, "ZQ_type_materials", statements::kMaterialsByName,
                   QStringLiteral("fmaterial_name"), true},
                  kColumns, parent)
 {
     setObjectName(QStringLiteral("F_sel_mat"));
     setWindowTitle(QStringLiteral("Выбор материала"));
-    DBGrid1->setPopupMenu(main.pm2);
+    DBGrid1->setPopupMenu(context.pm2);
 }

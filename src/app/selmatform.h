@@ -2,7 +2,7 @@
 
 #include "pickerform.h"
 
-class MainForm;
+class AppContext;
 
 // The material picker of the project table. A double click gives a line its
 // material and leaves the picker open for the next line; Enter closes it. The
@@ -11,5 +11,5 @@ class SelMatForm : public PickerForm
 {
     Q_OBJECT
 public:
-    explicit SelMatForm(MainForm &main, QWidget *parent = nullptr);
+    explicit SelMatForm(AppContext &context, QWidget *parent = nullptr);
 };

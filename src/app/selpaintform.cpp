@@ -1,7 +1,7 @@
 #include "selpaintform.h"
 
 #include "db/statements.h"
-#include "mainform.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ const QList<DataGrid::Column> kColumns = {
 
 }  // namespace
 
-SelPaintForm::SelPaintForm(MainForm &main, QWidget *parent)
-    : PickerForm(main,
+SelPaintForm::SelPaintForm(AppContext &context, QWidget *parent)
+    : PickerForm(context,
                  {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, QStringLiteral("fpaint_name"),
                   false},
                  kColumns, parent)

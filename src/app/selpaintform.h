@@ -2,7 +2,7 @@
 
 #include "pickerform.h"
 
-class MainForm;
+class AppContext;
 
 // The paint picker of the project table: Enter and a double click both give the
 // line its paint and close the picker. Its grid is read-only.
@@ -10,5 +10,5 @@ class SelPaintForm : public PickerForm
 {
     Q_OBJECT
 public:
-    explicit SelPaintForm(MainForm &main, QWidget *parent = nullptr);
+    explicit SelPaintForm(AppContext &context, QWidget *parent = nullptr);
 };

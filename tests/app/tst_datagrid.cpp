@@ -123,16 +123,16 @@ private slots:
         List &orders = app.data.ZQ_order;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QCOMPARE(titleOf(main.DBGrid1, field), title);
+        QCOMPARE(titleOf(main.orders->DBGrid1, field), title);
 
-        clickTitle(main.DBGrid1, field);
+        clickTitle(main.orders->DBGrid1, field);
         QCOMPARE(orders.statement(), QStringLiteral("select * from torder order by ") + field + QStringLiteral(" asc"));
-        QCOMPARE(main.mainSearch.column, field);
+        QCOMPARE(main.context().mainSearch.column, field);
         QVERIFY(orders.isOpen());
         QCOMPARE(orders.recordCount(), 2);
         QCOMPARE(orders.integer(QStringLiteral("id")), firstId);
-        QCOMPARE(main.DBGrid1->currentIndex().row(), 0);
-        QVERIFY(!main.DBGrid1->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(main.orders->DBGrid1->currentIndex().row(), 0);
+        QVERIFY(!main.orders->DBGrid1->horizontalHeader()->isSortIndicatorShown());
     }
 
     void repeatedTitleClicksKeepOneOrderBy()
@@ -141,16 +141,16 @@ private slots:
         MainForm &main = app.main();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        clickTitle(main.DBGrid1, QStringLiteral("forder_FIO"));
+        clickTitle(main.orders->DBGrid1, QStringLiteral("forder_FIO"));
         QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by forder_FIO asc"));
-        clickTitle(main.DBGrid1, QStringLiteral("id"));
+        clickTitle(main.orders->DBGrid1, QStringLiteral("id"));
         QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by id asc"));
-        clickTitle(main.DBGrid1, QStringLiteral("id"));
+        clickTitle(main.orders->DBGrid1, QStringLiteral("id"));
         QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by id asc"));
         // The columns are laid out again over the re-read records.
-        QCOMPARE(titleOf(main.DBGrid1, QStringLiteral("forder_FIO")), QStringLiteral("Наименование (Ф.И.О.)"));
-        QCOMPARE(main.DBGrid1->columnWidth(app.data.ZQ_order.fieldIndex(QStringLiteral("forder_FIO"))), 263);
-        QVERIFY(main.DBGrid1->horizontalHeader()->isSectionHidden(
+        QCOMPARE(titleOf(main.orders->DBGrid1, QStringLiteral("forder_FIO")), QStringLiteral("Наименование (Ф.И.О.)"));
+        QCOMPARE(main.orders->DBGrid1->columnWidth(app.data.ZQ_order.fieldIndex(QStringLiteral("forder_FIO"))), 263);
+        QVERIFY(main.orders->DBGrid1->horizontalHeader()->isSectionHidden(
             app.data.ZQ_order.fieldIndex(QStringLiteral("forder_date"))));
     }
 
@@ -168,14 +168,14 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
 
-        clickTitle(main.dbgrdh1, QStringLiteral("fnomenkl_sum_all"));
+        clickTitle(main.specification->dbgrdh1, QStringLiteral("fnomenkl_sum_all"));
         QCOMPARE(lines.statement(),
                  QStringLiteral("select * from tnomenkl where fnomenkl_forder=? order by fnomenkl_sum_all asc"));
         QCOMPARE(lines.boundValues(), QVariantList{2});
         QCOMPARE(lines.recordCount(), count);
         for (int row = 0; row < count; ++row)
             QCOMPARE(lines.text(row, QStringLiteral("fnomenkl_forder")), QStringLiteral("2"));
-        QCOMPARE(main.mainSearch.column, QStringLiteral("fnomenkl_sum_all"));
+        QCOMPARE(main.context().mainSearch.column, QStringLiteral("fnomenkl_sum_all"));
     }
 
     // Amounts are texts: nine thousand sorts after ten thousand.
@@ -210,36 +210,36 @@ private slots:
         app.data.ZQ_exe.exec(insert, {QStringLiteral("ивакин"), QStringLiteral("2020_03_10_09_00")});
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        clickTitle(main.DBGrid1, QStringLiteral("forder_create"));
+        clickTitle(main.orders->DBGrid1, QStringLiteral("forder_create"));
         // As a title click in another grid of the main window's family leaves it.
-        main.mainSearch.column = QStringLiteral("forder_FIO");
+        main.context().mainSearch.column = QStringLiteral("forder_FIO");
         orders.last();
         const auto customer = [&] { return orders.text(QStringLiteral("forder_FIO")); };
 
-        typeText(main.DBGrid1, QStringLiteral("И"));
+        typeText(main.orders->DBGrid1, QStringLiteral("И"));
         QCOMPARE(customer(), QStringLiteral("Ивлев Олег"));
-        typeText(main.DBGrid1, QStringLiteral("в"));
-        QCOMPARE(main.mainSearch.text, QStringLiteral("Ив"));
+        typeText(main.orders->DBGrid1, QStringLiteral("в"));
+        QCOMPARE(main.context().mainSearch.text, QStringLiteral("Ив"));
         QCOMPARE(customer(), QStringLiteral("Ивлев Олег"));
-        typeText(main.DBGrid1, QStringLiteral("а"));
-        QCOMPARE(main.mainSearch.text, QStringLiteral("Ива"));
+        typeText(main.orders->DBGrid1, QStringLiteral("а"));
+        QCOMPARE(main.context().mainSearch.text, QStringLiteral("Ива"));
         QCOMPARE(customer(), QStringLiteral("Иванов Сергей Петрович"));
-        QCOMPARE(main.DBGrid1->currentIndex().row(), orders.row());
+        QCOMPARE(main.orders->DBGrid1->currentIndex().row(), orders.row());
 
         // Backspace is one more character: nothing begins with it, the cursor stays.
-        QTest::keyClick(main.DBGrid1, Qt::Key_Backspace);
-        QCOMPARE(main.mainSearch.text, QStringLiteral("Ива") + QChar(8));
+        QTest::keyClick(main.orders->DBGrid1, Qt::Key_Backspace);
+        QCOMPARE(main.context().mainSearch.text, QStringLiteral("Ива") + QChar(8));
         QCOMPARE(customer(), QStringLiteral("Иванов Сергей Петрович"));
-        typeText(main.DBGrid1, QStringLiteral("н"));
+        typeText(main.orders->DBGrid1, QStringLiteral("н"));
         QCOMPARE(customer(), QStringLiteral("Иванов Сергей Петрович"));
-        QTest::keyClick(main.DBGrid1, Qt::Key_Return);
-        QCOMPARE(main.mainSearch.text, QStringLiteral("Ива") + QChar(8) + QStringLiteral("н") + QChar(13));
+        QTest::keyClick(main.orders->DBGrid1, Qt::Key_Return);
+        QCOMPARE(main.context().mainSearch.text, QStringLiteral("Ива") + QChar(8) + QStringLiteral("н") + QChar(13));
 
         // Esc starts again from an empty text, which matches the first order.
-        QTest::keyClick(main.DBGrid1, Qt::Key_Escape);
-        QVERIFY(main.mainSearch.text.isEmpty());
+        QTest::keyClick(main.orders->DBGrid1, Qt::Key_Escape);
+        QVERIFY(main.context().mainSearch.text.isEmpty());
         QCOMPARE(customer(), QStringLiteral("Авдеев Иван"));
-        typeText(main.DBGrid1, QStringLiteral("И"));
+        typeText(main.orders->DBGrid1, QStringLiteral("И"));
         QCOMPARE(customer(), QStringLiteral("Ивлев Олег"));
     }
 
@@ -270,13 +270,13 @@ private slots:
         list->last();
         const int last = list->row();
         QVERIFY(last > 0);
-        main.mainSearch.text = QStringLiteral("Ив");
+        main.context().mainSearch.text = QStringLiteral("Ив");
 
         if (characterArrives)
             QTest::keyClick(target, Qt::Key_Escape);
         else
             QTest::sendKeyEvent(QTest::Press, target, Qt::Key_Escape, QString(), Qt::NoModifier);
-        QCOMPARE(main.mainSearch.text, textAfter);
+        QCOMPARE(main.context().mainSearch.text, textAfter);
         QCOMPARE(list->row(), toFirstRecord ? 0 : last);
     }
 
@@ -401,12 +401,12 @@ private slots:
         lines.setStatement(QStringLiteral("select * from tnomenkl where fnomenkl_forder=?"), {99});
         lines.open();
         QCOMPARE(lines.recordCount(), 0);
-        DbGridEhOpti(main.dbgrdh1, &lines);
-        const QList<DataGrid::Column> &columns = main.dbgrdh1->columns();
+        DbGridEhOpti(main.specification->dbgrdh1, &lines);
+        const QList<DataGrid::Column> &columns = main.specification->dbgrdh1->columns();
         QVERIFY(columns.size() > 1);
         for (int visible = 0; visible < columns.size(); ++visible) {
-            QCOMPARE(main.dbgrdh1->widthAt(visible), visible == 0 ? 30 : 10);
-            QCOMPARE(main.dbgrdh1->columnWidth(lines.fieldIndex(columns.at(visible).field)), visible == 0 ? 30 : 10);
+            QCOMPARE(main.specification->dbgrdh1->widthAt(visible), visible == 0 ? 30 : 10);
+            QCOMPARE(main.specification->dbgrdh1->columnWidth(lines.fieldIndex(columns.at(visible).field)), visible == 0 ? 30 : 10);
         }
     }
 
@@ -484,9 +484,9 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         orders.first();
-        setCurrentField(main.DBGrid1, QStringLiteral("forder_FIO"));
-        QTest::keyClick(main.DBGrid1, Qt::Key_F, Qt::ControlModifier);
-        QDialog *dialog = main.DBGrid1->findDialog();
+        setCurrentField(main.orders->DBGrid1, QStringLiteral("forder_FIO"));
+        QTest::keyClick(main.orders->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        QDialog *dialog = main.orders->DBGrid1->findDialog();
         QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
         auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("findText"));
         auto *scope = dialog->findChild<QComboBox *>(QStringLiteral("findScope"));

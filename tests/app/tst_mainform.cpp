@@ -43,19 +43,19 @@ private slots:
         QCOMPARE(main.size(), QSize(1185, 798));
         QCOMPARE(main.tabs->count(), 1);
         QCOMPARE(main.tabs->tabText(0), QStringLiteral("Калькулятор"));
-        QCOMPARE(main.markedRow, 0);
+        QCOMPARE(main.specification->markedRow, 0);
         // The orders list stands on its last record, the fields stay empty.
         QVERIFY(app.data.ZQ_order.isOpen());
         QCOMPARE(app.data.ZQ_order.row(), app.data.ZQ_order.recordCount() - 1);
-        QCOMPARE(main.DBGrid1->currentIndex().row(), app.data.ZQ_order.recordCount() - 1);
-        QVERIFY(main.e_order_name->text().isEmpty());
-        QCOMPARE(main.e_design->text(), QStringLiteral("0"));
+        QCOMPARE(main.orders->DBGrid1->currentIndex().row(), app.data.ZQ_order.recordCount() - 1);
+        QVERIFY(main.fields->e_order_name->text().isEmpty());
+        QCOMPARE(main.fields->e_design->text(), QStringLiteral("0"));
         for (List *list : {&app.data.ZQ_type_products, &app.data.ZQ_type_materials, &app.data.ZQ_type_paints})
             QVERIFY(list->isOpen() && list->recordCount() > 0);
         // Both grids start visible, the stored specification in front.
-        QVERIFY(!main.hyprgrd1->isHidden() && !main.dbgrdh1->isHidden());
-        QCOMPARE(main.dbgrdh1->geometry(), main.hyprgrd1->geometry());
-        QCOMPARE(main.Label11->text(), QStringLiteral("      "));
+        QVERIFY(!main.specification->hyprgrd1->isHidden() && !main.specification->dbgrdh1->isHidden());
+        QCOMPARE(main.specification->dbgrdh1->geometry(), main.specification->hyprgrd1->geometry());
+        QCOMPARE(main.specification->Label11->text(), QStringLiteral("      "));
     }
 
     void eightWindowsCreatedHidden()
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(QFile::exists(app.dbPath()));
         QVERIFY(app.data.ZQ_order.isOpen());
         QCOMPARE(app.data.ZQ_order.recordCount(), 0);
-        QCOMPARE(app.main().DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(app.main().orders->DBGrid1->model()->rowCount(), 0);
     }
 
     void startUpWithDamagedDatabase()
@@ -109,9 +109,9 @@ private slots:
         AppWindows windows(data, dialogs, dir.path() + QLatin1Char('/'), QString());
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Некорректные данные для подключения БД!")});
         QVERIFY(!data.ZQ_order.isOpen());
-        QCOMPARE(windows.aMainForm.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(windows.aMainForm.orders->DBGrid1->model()->rowCount(), 0);
         // The window still starts with its buttons enabled by the role.
-        QVERIFY(windows.aMainForm.btn2->isEnabled());
+        QVERIFY(windows.aMainForm.fields->btn2->isEnabled());
         data.closeConnection();
         QFile after(file);
         QVERIFY(after.open(QIODevice::ReadOnly));
@@ -189,27 +189,27 @@ private slots:
         QFETCH(QSize, size);
         AppFixture app;
         MainForm &main = app.main();
-        const int fieldsWidth = main.grpOrderFields->width();
-        const int ordersHeight = main.grpOrders->height();
+        const int fieldsWidth = main.fields->width();
+        const int ordersHeight = main.orders->height();
         main.show();
         main.resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QCOMPARE(main.grpOrders->width(), size.width() - 20);
-        QCOMPARE(main.DBGrid1->width(), main.grpOrders->width() - 10);
-        QCOMPARE(main.grpSpecification->width(), size.width() - 20);
-        QCOMPARE(main.grpSpecification->height(), size.height() - main.grpSpecification->y() - 50);
-        QCOMPARE(main.hyprgrd1->width(), main.grpSpecification->width() - 10);
-        QCOMPARE(main.hyprgrd1->height(), main.grpSpecification->height() - main.hyprgrd1->y() - 20);
-        QCOMPARE(main.dbgrdh1->geometry(), main.hyprgrd1->geometry());
+        QCOMPARE(main.orders->width(), size.width() - 20);
+        QCOMPARE(main.orders->DBGrid1->width(), main.orders->width() - 10);
+        QCOMPARE(main.specification->width(), size.width() - 20);
+        QCOMPARE(main.specification->height(), size.height() - main.specification->y() - 50);
+        QCOMPARE(main.specification->hyprgrd1->width(), main.specification->width() - 10);
+        QCOMPARE(main.specification->hyprgrd1->height(), main.specification->height() - main.specification->hyprgrd1->y() - 20);
+        QCOMPARE(main.specification->dbgrdh1->geometry(), main.specification->hyprgrd1->geometry());
         QCOMPARE(main.btn_stop->x() + main.btn_stop->width(), main.tabs->width());
         QCOMPARE(main.btn_stop->size(), QSize(27, 33));
         QCOMPARE(main.btn_stop->toolTip(), QStringLiteral("Закрыть программу"));
         // The status label stays inside its group and clear of the buttons.
-        QVERIFY(main.grpSpecification->rect().contains(main.Label11->geometry()));
-        for (QPushButton *button : main.grpSpecification->findChildren<QPushButton *>())
-            QVERIFY(!main.Label11->geometry().intersects(button->geometry()));
-        QCOMPARE(main.grpOrderFields->width(), fieldsWidth);
-        QCOMPARE(main.grpOrders->height(), ordersHeight);
+        QVERIFY(main.specification->rect().contains(main.specification->Label11->geometry()));
+        for (QPushButton *button : main.specification->findChildren<QPushButton *>())
+            QVERIFY(!main.specification->Label11->geometry().intersects(button->geometry()));
+        QCOMPARE(main.fields->width(), fieldsWidth);
+        QCOMPARE(main.orders->height(), ordersHeight);
     }
 
     void focusTimer_data()
@@ -227,12 +227,12 @@ private slots:
         MainForm &main = app.main();
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        QTRY_COMPARE(QApplication::focusWidget(), main.e_order_name);
+        QTRY_COMPARE(QApplication::focusWidget(), main.fields->e_order_name);
         QCOMPARE(main.Timer1->interval(), 300);
         QVERIFY(!main.Timer1->isActive());
         main.startFocusTimer();
         QTRY_VERIFY(!main.Timer1->isActive());
-        QCOMPARE(QApplication::focusWidget(), toButton ? static_cast<QWidget *>(main.btn3) : main.e_order_name);
+        QCOMPARE(QApplication::focusWidget(), toButton ? static_cast<QWidget *>(main.fields->btn3) : main.fields->e_order_name);
         main.close();
     }
 
@@ -242,48 +242,48 @@ private slots:
         MainForm &main = app.main();
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        main.e_order_name->setFocus();
-        const QList<QLineEdit *> chain = {main.e_order_name, main.e_order_sign, main.e_phone,     main.e_addresse,
-                                          main.e_order_comment, main.e_podbor_paint, main.e_design, main.e_fitting,
-                                          main.e_delivery, main.e_manager};
+        main.fields->e_order_name->setFocus();
+        const QList<QLineEdit *> chain = {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone,     main.fields->e_addresse,
+                                          main.fields->e_order_comment, main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting,
+                                          main.fields->e_delivery, main.fields->e_manager};
         for (int i = 0; i + 1 < chain.size(); ++i) {
             QTRY_COMPARE(QApplication::focusWidget(), chain[i]);
-            if (chain[i] == main.e_design) {
-                main.e_design->clear();
-                typeText(main.e_design, QStringLiteral("12.5"));
-                QCOMPARE(main.e_design->text(), QStringLiteral("12,5"));
+            if (chain[i] == main.fields->e_design) {
+                main.fields->e_design->clear();
+                typeText(main.fields->e_design, QStringLiteral("12.5"));
+                QCOMPARE(main.fields->e_design->text(), QStringLiteral("12,5"));
             }
-            if (chain[i] == main.e_fitting) {
-                main.e_fitting->clear();
-                typeText(main.e_fitting, QStringLiteral("12а5"));
-                QCOMPARE(main.e_fitting->text(), QStringLiteral("12 5"));
+            if (chain[i] == main.fields->e_fitting) {
+                main.fields->e_fitting->clear();
+                typeText(main.fields->e_fitting, QStringLiteral("12а5"));
+                QCOMPARE(main.fields->e_fitting->text(), QStringLiteral("12 5"));
             }
-            if (chain[i] == main.e_delivery)
-                main.e_delivery->clear();
+            if (chain[i] == main.fields->e_delivery)
+                main.fields->e_delivery->clear();
             QTest::keyClick(chain[i], Qt::Key_Return);
         }
-        QTRY_COMPARE(QApplication::focusWidget(), main.e_manager);
-        QCOMPARE(main.e_design->text(), QStringLiteral("12,5"));
-        QCOMPARE(main.e_fitting->text(), QStringLiteral("125"));
-        QCOMPARE(main.e_delivery->text(), QStringLiteral("0,00"));
+        QTRY_COMPARE(QApplication::focusWidget(), main.fields->e_manager);
+        QCOMPARE(main.fields->e_design->text(), QStringLiteral("12,5"));
+        QCOMPARE(main.fields->e_fitting->text(), QStringLiteral("125"));
+        QCOMPARE(main.fields->e_delivery->text(), QStringLiteral("0,00"));
         // From the manager field on to "Открыть подбор" while it is enabled.
-        QTest::keyClick(main.e_manager, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), main.btn_podbor);
-        main.btn_podbor->setEnabled(false);
-        main.e_manager->setFocus();
-        QTest::keyClick(main.e_manager, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), main.e_manager);
+        QTest::keyClick(main.fields->e_manager, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), main.specification->btn_podbor);
+        main.specification->btn_podbor->setEnabled(false);
+        main.fields->e_manager->setFocus();
+        QTest::keyClick(main.fields->e_manager, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), main.fields->e_manager);
 
         // Leaving an emptied cost field with the mouse or Tab cleans it too.
-        main.e_podbor_paint->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), main.e_podbor_paint);
-        main.e_podbor_paint->clear();
-        typeText(main.e_podbor_paint, QStringLiteral(" "));
-        main.e_order_name->setFocus();
-        QTRY_COMPARE(main.e_podbor_paint->text(), QStringLiteral("0,00"));
+        main.fields->e_podbor_paint->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), main.fields->e_podbor_paint);
+        main.fields->e_podbor_paint->clear();
+        typeText(main.fields->e_podbor_paint, QStringLiteral(" "));
+        main.fields->e_order_name->setFocus();
+        QTRY_COMPARE(main.fields->e_podbor_paint->text(), QStringLiteral("0,00"));
         // Other fields take any character.
-        typeText(main.e_order_name, QStringLiteral("О'Нил; a.b"));
-        QCOMPARE(main.e_order_name->text(), QStringLiteral("О'Нил; a.b"));
+        typeText(main.fields->e_order_name, QStringLiteral("О'Нил; a.b"));
+        QCOMPARE(main.fields->e_order_name->text(), QStringLiteral("О'Нил; a.b"));
         main.close();
     }
 
@@ -293,12 +293,12 @@ private slots:
         MainForm &main = app.main();
         for (QLineEdit *edit : main.findChildren<QLineEdit *>())
             edit->setText(QStringLiteral("x"));
-        main.btn6->click();
-        for (QLineEdit *edit : {main.e_order_name, main.e_order_sign, main.e_phone, main.e_addresse, main.e_order_comment})
+        main.fields->btn6->click();
+        for (QLineEdit *edit : {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone, main.fields->e_addresse, main.fields->e_order_comment})
             QVERIFY(edit->text().isEmpty());
-        for (QLineEdit *edit : {main.e_podbor_paint, main.e_design, main.e_fitting, main.e_delivery})
+        for (QLineEdit *edit : {main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting, main.fields->e_delivery})
             QCOMPARE(edit->text(), QStringLiteral("0"));
-        QCOMPARE(main.e_manager->text(), QStringLiteral("x"));
+        QCOMPARE(main.fields->e_manager->text(), QStringLiteral("x"));
     }
 
     void stopButtonClosesConnection()

@@ -45,7 +45,7 @@ struct ProjectWindow
     {
         main.show();
         main.activateWindow();
-        main.BitBtn7->click();
+        main.specification->BitBtn7->click();
     }
 
     bool ready() { return QTest::qWaitForWindowActive(&main); }
@@ -72,7 +72,7 @@ struct ProjectWindow
 
     AppFixture app;
     MainForm &main = app.main();
-    ProjectGrid *grid = main.hyprgrd1;
+    ProjectGrid *grid = main.specification->hyprgrd1;
 };
 
 }  // namespace
@@ -85,16 +85,16 @@ private slots:
     {
         ProjectWindow w;
         QVERIFY(w.ready());
-        QCOMPARE(w.main.pm5->actions(), (QList<QAction *>{w.main.N8, w.main.N10}));
-        QCOMPARE(w.main.N8->text(), QStringLiteral("Удалить строку"));
-        QCOMPARE(w.main.N10->text(), QStringLiteral("Очистить проект спецификации"));
-        w.main.N8->trigger();
-        w.main.N10->trigger();
+        QCOMPARE(w.main.specification->pm5->actions(), (QList<QAction *>{w.main.specification->N8, w.main.specification->N10}));
+        QCOMPARE(w.main.specification->N8->text(), QStringLiteral("Удалить строку"));
+        QCOMPARE(w.main.specification->N10->text(), QStringLiteral("Очистить проект спецификации"));
+        w.main.specification->N8->trigger();
+        w.main.specification->N10->trigger();
         QCOMPARE(w.grid->rowCount(), 2);
         QVERIFY(w.messages().isEmpty());
         // A click marks a row, but the only row is not deleted either.
         w.click(1, 1);
-        w.main.N8->trigger();
+        w.main.specification->N8->trigger();
         QCOMPARE(w.grid->rowCount(), 2);
         QVERIFY(w.messages().isEmpty());
     }
@@ -107,24 +107,24 @@ private slots:
         w.grid->setRowCount(6);
         for (int row = 1; row <= 5; ++row)
             putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
-        w.main.N8->trigger();
+        w.main.specification->N8->trigger();
         QCOMPARE(w.messages(), QStringList{kPickRow});
         QCOMPARE(w.grid->rowCount(), 6);
 
-        w.main.Label11->setText(QStringLiteral("Ошибка в пересчете проекта"));
+        w.main.specification->Label11->setText(QStringLiteral("Ошибка в пересчете проекта"));
         w.click(1, 3);
-        QCOMPARE(w.main.markedRow, 3);
-        QCOMPARE(w.main.Label11->text(), QStringLiteral("   "));
-        w.main.N8->trigger();
+        QCOMPARE(w.main.specification->markedRow, 3);
+        QCOMPARE(w.main.specification->Label11->text(), QStringLiteral("   "));
+        w.main.specification->N8->trigger();
         QCOMPARE(w.grid->rowCount(), 5);
-        QCOMPARE(w.main.markedRow, 0);
+        QCOMPARE(w.main.specification->markedRow, 0);
         QStringList products;
         for (int row = 1; row < w.grid->rowCount(); ++row)
             products.append(w.grid->cell(0, row));
         QCOMPARE(products, (QStringList{"Ступень 1", "Ступень 2", "Ступень 4", "Ступень 5"}));
         QCOMPARE(priced(w.grid, 4), kWorkedExample);
 
-        w.main.N8->trigger();
+        w.main.specification->N8->trigger();
         QCOMPARE(w.messages(), (QStringList{kPickRow, kPickRow}));
         QCOMPARE(w.grid->rowCount(), 5);
     }
@@ -137,11 +137,11 @@ private slots:
         for (int row = 1; row < 7; ++row)
             putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
         w.click(1, 5);
-        w.main.N10->trigger();
+        w.main.specification->N10->trigger();
         QCOMPARE(w.grid->rowCount(), 2);
         for (int column = 0; column < 19; ++column)
             QVERIFY(w.grid->cell(column, 1).isEmpty());
-        QCOMPARE(w.main.markedRow, 5);
+        QCOMPARE(w.main.specification->markedRow, 5);
         QVERIFY(w.messages().isEmpty());
     }
 
@@ -171,11 +171,11 @@ private slots:
         else if (leave == QStringLiteral("click"))
             w.click(10, 2);
         else
-            w.main.e_order_name->setFocus();
+            w.main.fields->e_order_name->setFocus();
         QCOMPARE(priced(w.grid, 1), kWorkedExample);
         QCOMPARE(priced(w.grid, 2), kWorkedExample);
         QVERIFY(w.messages().isEmpty());
-        QVERIFY(w.main.btn_add_order->isEnabled());
+        QVERIFY(w.main.specification->btn_add_order->isEnabled());
     }
 
     // A number the run cannot read gives its message once per leave, and the
@@ -197,9 +197,9 @@ private slots:
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         putLine(w.grid, 2, QStringLiteral("Подступенок"));
         w.click(2, 1);
-        QVERIFY(w.main.btn_add_order->isEnabled());
-        w.main.BitBtn7->click();
-        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(w.main.specification->btn_add_order->isEnabled());
+        w.main.specification->BitBtn7->click();
+        QVERIFY(!w.main.specification->btn_add_order->isEnabled());
         QVERIFY(w.messages().isEmpty());
 
         for (QChar c : typed)
@@ -208,15 +208,15 @@ private slots:
         QTest::keyClick(w.grid->cellEditor(), Qt::Key_Tab);
         QCOMPARE(w.grid->cell(2, 1), typed);
         QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
-        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(!w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(w.grid->cell(8, 2), QStringLiteral("1,00"));
 
         // Leaving the table leaves its cell as well: still one message.
-        w.main.e_order_name->setFocus();
+        w.main.fields->e_order_name->setFocus();
         QCOMPARE(w.messages().count(), 2);
-        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(!w.main.specification->btn_add_order->isEnabled());
         // The message is the run's own report; the status label is not for it.
-        QCOMPARE(w.main.Label11->text(), QStringLiteral("   "));
+        QCOMPARE(w.main.specification->Label11->text(), QStringLiteral("   "));
     }
 
     // Only a complete run enables "Внести все в заказ"; a failed one leaves it as it was.
@@ -226,21 +226,21 @@ private slots:
         QVERIFY(w.ready());
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         w.grid->setCell(5, 1, QString());
-        w.main.btn_recalc->click();
+        w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
-        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(!w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(w.grid->cell(6, 1), QString());
 
         w.grid->setCell(5, 1, QStringLiteral("0,04"));
-        w.main.btn_recalc->click();
+        w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages().count(), 1);
-        QVERIFY(w.main.btn_add_order->isEnabled());
+        QVERIFY(w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(priced(w.grid, 1), kWorkedExample);
 
         w.grid->setCell(3, 1, QStringLiteral("1.2"));
-        w.main.btn_recalc->click();
+        w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages().count(), 2);
-        QVERIFY(w.main.btn_add_order->isEnabled());
+        QVERIFY(w.main.specification->btn_add_order->isEnabled());
     }
 
     // Whatever the run sets off while it writes the table cannot start a second run.
@@ -266,18 +266,18 @@ private slots:
         AppFixture app;
         MainForm &main = app.main();
         main.show();
-        putLine(main.hyprgrd1, 1, QStringLiteral("Ступень прямая"));
-        main.btn_add_order->setEnabled(true);
-        for (QPushButton *button : {main.BitBtn6, main.btn_podbor, main.btn_recalc})
+        putLine(main.specification->hyprgrd1, 1, QStringLiteral("Ступень прямая"));
+        main.specification->btn_add_order->setEnabled(true);
+        for (QPushButton *button : {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
             button->setEnabled(false);
-        main.BitBtn7->click();
-        QVERIFY(main.dbgrdh1->isHidden());
-        QVERIFY(main.hyprgrd1->isVisible());
-        QVERIFY(!main.btn_add_order->isEnabled());
-        for (QPushButton *button : {main.BitBtn6, main.btn_podbor, main.btn_recalc})
+        main.specification->BitBtn7->click();
+        QVERIFY(main.specification->dbgrdh1->isHidden());
+        QVERIFY(main.specification->hyprgrd1->isVisible());
+        QVERIFY(!main.specification->btn_add_order->isEnabled());
+        for (QPushButton *button : {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
             QVERIFY(button->isEnabled());
-        QCOMPARE(main.hyprgrd1->cell(0, 1), QStringLiteral("Ступень прямая"));
-        QCOMPARE(main.hyprgrd1->cell(6, 1), QString());
+        QCOMPARE(main.specification->hyprgrd1->cell(0, 1), QStringLiteral("Ступень прямая"));
+        QCOMPARE(main.specification->hyprgrd1->cell(6, 1), QString());
         QVERIFY(app.dialogs.shown.isEmpty());
     }
 
@@ -301,8 +301,8 @@ private slots:
         QVERIFY(w.ready());
         w.grid->setRowCount(3);
         putLine(w.grid, 2, QStringLiteral("Ступень прямая"));
-        QSignalSpy materialPicks(&w.main, &MainForm::materialPickerRequested);
-        QSignalSpy paintPicks(&w.main, &MainForm::paintPickerRequested);
+        QSignalSpy materialPicks(w.main.specification, &SpecificationPanel::materialPickerRequested);
+        QSignalSpy paintPicks(w.main.specification, &SpecificationPanel::paintPickerRequested);
         w.grid->scrollTo(w.grid->model()->index(1, column));
         const QRect cell = w.grid->visualRect(w.grid->model()->index(1, column));
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));

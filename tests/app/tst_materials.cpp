@@ -357,7 +357,7 @@ private slots:
         List &own = form.ZQ_type_materials;
         form.dbgrdh1->horizontalHeader()->sectionClicked(own.fieldIndex("fmaterial_sign"));
         QCOMPARE(own.statement(), QStringLiteral("select * from ttype_materials order by fmaterial_sign asc"));
-        QVERIFY(app.main().mainSearch.column.isEmpty());
+        QVERIFY(app.main().context().mainSearch.column.isEmpty());
         // Typed in the name column, the search still looks in the designation.
         form.dbgrdh1->setCurrentIndex(form.dbgrdh1->model()->index(0, own.fieldIndex("fmaterial_name")));
         for (QChar c : QStringLiteral("СТД"))

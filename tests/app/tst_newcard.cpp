@@ -83,7 +83,7 @@ public:
     bool open()
     {
         main.show();
-        main.btn_podbor->click();
+        main.specification->btn_podbor->click();
         return QTest::qWaitForWindowActive(&card);
     }
 
@@ -123,7 +123,7 @@ public:
         confirm();
     }
 
-    QString cell(int column, int row = 1) const { return main.hyprgrd1->cell(column, row); }
+    QString cell(int column, int row = 1) const { return main.specification->hyprgrd1->cell(column, row); }
     QStringList row(int row) const
     {
         QStringList cells;
@@ -292,7 +292,7 @@ private slots:
                                         "984,00", "Фанера 40 мм", "ФСФ 2500×1250", "за кв.м", "900,00",
                                         "Лак паркетный полуматовый", "ЛП-2К", "200", "1,68", " Полностью.",
                                         "336,00"}));
-        QCOMPARE(s.main.hyprgrd1->rowCount(), 2);
+        QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 2);
 
         // Ready for the next line.
         QCOMPARE(QApplication::focusWidget(), card.dbgrdh1);
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(s.data.ZQ_type_paints.recordCount(), 10);
 
         // "Открыть подбор" brings the full list back.
-        s.main.btn_podbor->click();
+        s.main.specification->btn_podbor->click();
         QCOMPARE(s.data.ZQ_type_materials.recordCount(), 19);
     }
 
@@ -713,7 +713,7 @@ private slots:
         QCOMPARE(s.app.dialogs.messages(), QStringList{"Возможно в справочнике некорректная расценка"});
         for (int column = 0; column < 19; ++column)
             QVERIFY2(s.cell(column).isEmpty() != written.contains(column), qPrintable(QString::number(column)));
-        QCOMPARE(s.main.hyprgrd1->rowCount(), 2);
+        QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 2);
         for (QCheckBox *box : {s.card.chbx_product, s.card.chbx_material, s.card.chbx_paint, s.card.chbx_fltr_mat,
                                s.card.chbx_fltr_paint})
             QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
@@ -747,12 +747,12 @@ private slots:
         Selection s;
         QVERIFY(s.open());
         if (firstLineFilled)
-            s.main.hyprgrd1->setCell(0, 1, QStringLiteral("Косоур"));
+            s.main.specification->hyprgrd1->setCell(0, 1, QStringLiteral("Косоур"));
         s.workedLine();
         s.confirm(product, material, paint);
         s.card.BitBtn1->click();
         QCOMPARE(s.app.dialogs.messages(), QStringList{"Не подтвержден выбор!!"});
-        QCOMPARE(s.main.hyprgrd1->rowCount(), rows);
+        QCOMPARE(s.main.specification->hyprgrd1->rowCount(), rows);
         QVERIFY(s.row(rows - 1).join(QString()).isEmpty());
         QCOMPARE(s.cell(0, 1), firstLineFilled ? QStringLiteral("Косоур") : QString());
         QCOMPARE(s.card.ListBox1->count(), 0);
@@ -764,10 +764,10 @@ private slots:
         QVERIFY(s.open());
         s.workedLine();
         s.card.BitBtn1->click();
-        QCOMPARE(s.main.hyprgrd1->rowCount(), 2);
+        QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 2);
         s.confirm();
         s.card.BitBtn1->click();
-        QCOMPARE(s.main.hyprgrd1->rowCount(), 3);
+        QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 3);
         QCOMPARE(s.cell(0, 2), QStringLiteral("Ступень прямая"));
         // The unfiltered list is on its first material after the add.
         QCOMPARE(s.cell(9, 2), QStringLiteral("Фанера 18 мм"));
@@ -802,7 +802,7 @@ private slots:
         s.data.ZQ_type_paints.open();
 
         s.main.activateWindow();
-        s.main.btn_podbor->click();
+        s.main.specification->btn_podbor->click();
         QVERIFY(QTest::qWaitForWindowActive(&card));
         QVERIFY(card.isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), card.dbgrdh1);
@@ -863,7 +863,7 @@ private slots:
         QVERIFY(s.open());
         press(Qt::Key_F1);
         QVERIFY(QTest::qWaitForWindowActive(&s.main));
-        QTRY_COMPARE(QApplication::focusWidget(), s.main.btn3);
+        QTRY_COMPARE(QApplication::focusWidget(), s.main.fields->btn3);
         QVERIFY(!s.main.Timer1->isActive());
     }
 

@@ -88,7 +88,7 @@ private slots:
                                       "Расценка за м.", "Примечания"}));
 
         // The grid carries the main window's menu pm3.
-        CatalogueMenu *pm3 = app.main().pm3;
+        CatalogueMenu *pm3 = app.main().context().pm3;
         QCOMPARE(pm3->objectName(), QStringLiteral("pm3"));
         QCOMPARE(pm3->actions().size(), 2);
         QCOMPARE(pm3->actions().at(0)->text(), QStringLiteral("Удалить запись"));
@@ -214,7 +214,7 @@ private slots:
         List &paints = app.data.ZQ_type_paints;
         form.DBGrid1->horizontalHeader()->sectionClicked(paints.fieldIndex("fpaint_sign"));
         QCOMPARE(paints.statement(), QStringLiteral("select * from ttype_paints order by fpaint_sign asc"));
-        QCOMPARE(app.main().mainSearch.column, QStringLiteral("fpaint_sign"));
+        QCOMPARE(app.main().context().mainSearch.column, QStringLiteral("fpaint_sign"));
         // The search looks in the current cell's column.
         form.DBGrid1->setCurrentIndex(form.DBGrid1->model()->index(0, paints.fieldIndex("fpaint_name")));
         for (QChar c : QStringLiteral("Мо"))
@@ -236,7 +236,7 @@ private slots:
         paints.setRow(4);
         const qint64 id = paints.integer("id");
         app.dialogs.answers.enqueue(yes);
-        app.main().pm3->deleteAction->trigger();
+        app.main().context().pm3->deleteAction->trigger();
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
         QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
@@ -255,7 +255,7 @@ private slots:
         List &paints = app.data.ZQ_type_paints;
         paints.reopen();
         QVERIFY(paints.locate("fpaint_name", " Лак ", List::Match::Exact));
-        app.main().pm3->viewAction->trigger();
+        app.main().context().pm3->viewAction->trigger();
         QCOMPARE(fieldTexts(form), QStringList({"Лак", "Л", "1", "2", "3", "к"}));
         QVERIFY(app.dialogs.shown.isEmpty());
     }
@@ -268,8 +268,8 @@ private slots:
         form.e_paint_name->setText("Лак");
         app.dialogs.answers.enqueue(true);
         QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
-        app.main().pm3->deleteAction->trigger();
-        app.main().pm3->viewAction->trigger();
+        app.main().context().pm3->deleteAction->trigger();
+        app.main().context().pm3->viewAction->trigger();
         QCOMPARE(app.dialogs.messages(), QStringList(3, "Не выбрана запись в таблице"));
         QCOMPARE(app.dialogs.shown.size(), 3);
         QCOMPARE(form.e_paint_name->text(), QStringLiteral("Лак"));

@@ -79,7 +79,7 @@ struct Pickers
     {
         main.show();
         main.activateWindow();
-        main.BitBtn7->click();
+        main.specification->BitBtn7->click();
     }
 
     bool ready() { return QTest::qWaitForWindowActive(&main); }
@@ -128,7 +128,7 @@ struct Pickers
 
     AppFixture app;
     MainForm &main = app.main();
-    ProjectGrid *grid = main.hyprgrd1;
+    ProjectGrid *grid = main.specification->hyprgrd1;
 };
 
 }  // namespace
@@ -343,7 +343,7 @@ private slots:
         w.grid->setRowCount(3);
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         putLine(w.grid, 2, QStringLiteral("Ступень прямая"), QStringLiteral("0,02"), method);
-        w.main.btn_add_order->setEnabled(false);
+        w.main.specification->btn_add_order->setEnabled(false);
         const QStringList signs = {w.grid->cell(10, 2), w.grid->cell(11, 2), w.grid->cell(14, 2), w.grid->cell(17, 2)};
 
         w.pressButton(column, 2);
@@ -359,7 +359,7 @@ private slots:
                  signs);
         QCOMPARE(w.grid->cell(column, 1), column == 9 ? QStringLiteral("Щит сосна 40 мм")
                                                       : QStringLiteral("Лак паркетный полуматовый"));
-        QVERIFY(w.main.btn_add_order->isEnabled());
+        QVERIFY(w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(p.isVisible(), staysOpen);
         QVERIFY(w.app.dialogs.shown.isEmpty());
 
@@ -399,13 +399,13 @@ private slots:
         w.grid->setRowCount(2);
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"), QStringLiteral("0,02"), QStringLiteral(" Полностью."),
                 QStringLiteral("2.5"));
-        w.main.btn_add_order->setEnabled(false);
+        w.main.specification->btn_add_order->setEnabled(false);
         w.pressButton(13, 1);
         w.app.dialogs.shown.clear();
         w.choose(13, QStringLiteral("Масло с твёрдым воском"), true);
         QCOMPARE(w.grid->cell(13, 1), QStringLiteral("Масло с твёрдым воском"));
         QCOMPARE(w.app.dialogs.messages(), QStringList{kRecalculationFailed});
-        QVERIFY(!w.main.btn_add_order->isEnabled());
+        QVERIFY(!w.main.specification->btn_add_order->isEnabled());
     }
 
     void pm2Delete_data()
@@ -440,13 +440,13 @@ private slots:
         const QPoint at(20, 20);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, p.DBGrid1->viewport()->mapToGlobal(at));
         QApplication::sendEvent(p.DBGrid1->viewport(), &menuEvent);
-        QVERIFY(w.main.pm2->isVisible());
-        w.main.pm2->hide();
-        QCOMPARE(w.main.pm2->actions().at(0)->text(), QStringLiteral("Удалить запись"));
-        QCOMPARE(w.main.pm2->actions().at(1)->text(), QStringLiteral("Просмотр"));
+        QVERIFY(w.main.context().pm2->isVisible());
+        w.main.context().pm2->hide();
+        QCOMPARE(w.main.context().pm2->actions().at(0)->text(), QStringLiteral("Удалить запись"));
+        QCOMPARE(w.main.context().pm2->actions().at(1)->text(), QStringLiteral("Просмотр"));
 
         w.app.dialogs.answers.enqueue(true);
-        w.main.pm2->deleteAction->trigger();
+        w.main.context().pm2->deleteAction->trigger();
         QSqlQuery names(w.app.data.db.connection());
         names.exec(QStringLiteral("select fmaterial_name from ttype_materials"));
         QStringList stored;
@@ -494,7 +494,7 @@ private slots:
         MaterialsForm &materials = app.windows->f_materials;
         QVERIFY(materials.ZQ_type_materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера 21 мм"),
                                                    List::Match::Exact));
-        app.main().pm2->viewAction->trigger();
+        app.main().context().pm2->viewAction->trigger();
         QCOMPARE(materials.e_material_name->text(), QStringLiteral("Фанера 21 мм"));
         QCOMPARE(materials.e_material_price_m2->text(), QStringLiteral("760"));
         QVERIFY(app.dialogs.shown.isEmpty());

@@ -118,8 +118,8 @@ private slots:
         form.show();
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), form.lbl_defaults->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(form.lbl_defaults, &menu);
-        QVERIFY(app.main().pm1->isVisible());
-        app.main().pm1->hide();
+        QVERIFY(app.main().context().pm1->isVisible());
+        app.main().context().pm1->hide();
     }
 
     void addStoresTrimmedTextsWithoutFilters()
@@ -383,7 +383,7 @@ private slots:
         // A title click sorts the window's list and sets the main window's column.
         form.dbgrdh1->horizontalHeader()->sectionClicked(own.fieldIndex("fproduct_sign"));
         QCOMPARE(own.statement(), QStringLiteral("select * from ttype_products order by fproduct_sign asc"));
-        QCOMPARE(app.main().mainSearch.column, QStringLiteral("fproduct_sign"));
+        QCOMPARE(app.main().context().mainSearch.column, QStringLiteral("fproduct_sign"));
     }
 
     void pm1ActsOnTheSharedProduct_data()
@@ -403,13 +403,13 @@ private slots:
         onProduct(shared, "Поручень");
         const qint64 id = shared.integer("id");
 
-        app.main().pm1->viewAction->trigger();
+        app.main().context().pm1->viewAction->trigger();
         QCOMPARE(form.e_product_name->text(), QStringLiteral("Поручень"));
         QCOMPARE(form.cbb_mat->currentText(), QStringLiteral("за пог.м"));
         QCOMPARE(form.cbb_paint->currentText(), QStringLiteral(" Погонные метры."));
 
         app.dialogs.answers.enqueue(yes);
-        app.main().pm1->deleteAction->trigger();
+        app.main().context().pm1->deleteAction->trigger();
         QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
         QCOMPARE(app.dialogs.shown.first().text, QStringLiteral("Удалить выбранную в таблице запись?"));
         QCOMPARE(app.dialogs.messages(), QStringList({yes ? "Запись  удалена" : "Удаление отменено"}));
@@ -431,8 +431,8 @@ private slots:
         QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
         form.PopupMenu1->deleteAction->trigger();
         form.PopupMenu1->viewAction->trigger();
-        app.main().pm1->deleteAction->trigger();
-        app.main().pm1->viewAction->trigger();
+        app.main().context().pm1->deleteAction->trigger();
+        app.main().context().pm1->viewAction->trigger();
         QCOMPARE(app.dialogs.messages(), QStringList(5, "Не выбрана запись в таблице"));
         QCOMPARE(app.dialogs.shown.size(), 5);
         QCOMPARE(form.e_product_name->text(), QStringLiteral("Ступень"));

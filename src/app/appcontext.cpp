@@ -1,0 +1,22 @@
+#include "appcontext.h"
+
+#include "cataloguemenu.h"
+#include "db/maindata.h"
+
+AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder)
+    : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder)
+{
+    pm1 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Products, data.ZQ_type_products);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    pm2 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Materials, data.ZQ_type_materials);
+    pm2->setObjectName(QStringLiteral("pm2"));
+    pm3 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Paints, data.ZQ_type_paints);
+    pm3->setObjectName(QStringLiteral("pm3"));
+}
+
+AppContext::~AppContext()
+{
+    delete pm1;
+    delete pm2;
+    delete pm3;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "widgets/datagrid.h"
+
+#include <QObject>
+#include <QString>
+
+class CatalogueMenu;
+class Dialogs;
+class MainData;
+class ProjectGrid;
+
+// What the windows share: the connection with its lists and statement runner, the
+// dialogs, the program folder, the project table, the search state of the main
+// window's grids and the three catalogue menus carried by other windows' controls.
+// Actions that reach across windows travel as this object's signals, so no window
+// needs to know the main window.
+class AppContext : public QObject
+{
+    Q_OBJECT
+public:
+    AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder);
+    ~AppContext() override;
+
+    MainData &data() const { return m_data; }
+    Dialogs &dialogs() const { return m_dialogs; }
+    // Ends with a separator.
+    const QString &programFolder() const { return m_programFolder; }
+
+    // The project table, owned by the main window, known once that window is built.
+    ProjectGrid *project() const { return m_project; }
+    void setProject(ProjectGrid *project) { m_project = project; }
+
+    // The search state of the orders and specification grids; the paints and
+    // product types catalogues' title clicks set its remembered column too.
+    SearchFamily mainSearch;
+
+    // Pop-up menus over the shared product, materials and paints lists, carried by
+    // the product types window's label, the material picker's grid and the paints
+    // window's grid.
+    CatalogueMenu *pm1;
+    CatalogueMenu *pm2;
+    CatalogueMenu *pm3;
+
+signals:
+    // Reprice every project line from the current catalogue prices.
+    void repriceRequested();
+    // Bring the main window to the front and make it active.
+    void mainWindowRequested();
+    // Start the main window's focus timer.
+    void focusTimerRequested();
+    // The project's lines went into an order: the selection window's list of
+    // products added in this session is emptied.
+    void projectStored();
+
+private:
+    MainData &m_data;
+    Dialogs &m_dialogs;
+    QString m_programFolder;
+    ProjectGrid *m_project = nullptr;
+};

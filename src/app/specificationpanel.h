@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QGroupBox>
+
+class AppContext;
+class DataGrid;
+class ProjectGrid;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The group "Спецификация заказа": the project table with its recalculation and
+// pop-up menu, the stored specification grid in the same place, and the buttons
+// that switch between them and carry lines from one to the other.
+class SpecificationPanel : public QGroupBox
+{
+    Q_OBJECT
+public:
+    SpecificationPanel(AppContext &context, QWidget *parent = nullptr);
+
+    // The cost recalculation over the whole project table: a run that stops at a
+    // line it cannot price shows the message, one that prices every line enables
+    // btn_add_order. Gives false for a failed run and for a start refused because
+    // a run is already going on. Failures of the database layer pass on as exceptions.
+    bool recalculateProjectTable();
+    // The same, with a failure of the database layer shown in the error report.
+    void recalculateOrReport();
+
+    // The stored specification in front, the project behind it, and the four
+    // project buttons disabled.
+    void showSpecificationView();
+
+    // The marked project row: 0 until a cell of the project is clicked.
+    int markedRow = 0;
+
+    QPushButton *btn_podbor, *btn_add_order, *BitBtn6, *btn_recalc, *BitBtn1, *BitBtn7;
+    QLabel *Label11;
+    ProjectGrid *hyprgrd1;
+    QMenu *pm5;
+    QAction *N8, *N10;
+    DataGrid *dbgrdh1;
+
+public slots:
+    void hyprgrd1Click();
+    void hyprgrd1ExitCell();
+    void hyprgrd1Exit();
+    void hyprgrd1ButtonClick(int column, int row);
+    void N8Click();
+    void N10Click();
+    void BitBtn7Click();
+    void btn_recalcClick();
+
+signals:
+    // The ellipsis button of a line's material or paint cell was pressed.
+    void materialPickerRequested(int row);
+    void paintPickerRequested(int row);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    AppContext &m_context;
+    bool m_recalculating = false;
+};
