@@ -23,13 +23,13 @@ int runInitDb(const QStringList &arguments)
         return 2;
     }
     const QString path = positional.first();
+    // An empty name would make the database a temporary one that vanishes on exit.
+    if (path.trimmed().isEmpty()) {
+        printError(QStringLiteral("init-db: пустое имя файла базы данных"));
+        return 2;
+    }
     try {
-        Database::createFile(path);
-        if (parser.isSet(demo)) {
-            Database db;
-            db.open(path);
-            loadDemoData(db.connection());
-        }
+        Database::createFile(path, parser.isSet(demo) ? Database::Fill(loadDemoData) : Database::Fill());
     } catch (const DbError &error) {
         printError(QStringLiteral("init-db: ") + error.message());
         return 2;

@@ -7,10 +7,15 @@
 #include "db/transactionguard.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 namespace {
 
@@ -20,6 +25,36 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// A journal left by a transaction that never ended in a file whose one material is
+// "чужой": played back into another file, it would bring that material with it.
+QByteArray foreignJournal(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("foreign.db"));
+    Database::createFile(path);
+    QByteArray journal;
+    {
+        Database db;
+        db.open(path);
+        QSqlQuery query(db.connection());
+        query.exec(QStringLiteral("insert into ttype_materials (fmaterial_name) values ('чужой')"));
+        query.exec(QStringLiteral("begin"));
+        query.exec(QStringLiteral("delete from ttype_materials"));
+        QFile file(path + QStringLiteral("-journal"));
+        if (file.open(QIODevice::ReadOnly))
+            journal = file.readAll();
+        query.exec(QStringLiteral("rollback"));
+    }
+    QFile::remove(path);
+    return journal;
 }
 
 int count(const Database &db, const QString &table)
@@ -209,6 +244,70 @@ private slots:
             QCOMPARE(list->recordCount(), 0);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, Database::createFile(file));
+    }
+
+    // What a first start killed in the middle of making the file leaves behind
+    // does not stop the next start, which makes the file whole and tidies up.
+    void leftoversOfAnInterruptedCreation_data()
+    {
+        QTest::addColumn<QStringList>("names");  // files left in the folder
+        QTest::addColumn<QList<QByteArray>>("contents");
+
+        QTest::newRow("empty file") << QStringList{"c_tamrik.db"} << QList<QByteArray>{{}};
+        QTest::newRow("empty file and its journal")
+            << QStringList{"c_tamrik.db", "c_tamrik.db-journal"} << QList<QByteArray>{{}, foreignJournal(m_dir.path())};
+        QTest::newRow("temporary file") << QStringList{"c_tamrik.db.new-Ab12cd"}
+                                        << QList<QByteArray>{QByteArray("SQLite format 3").append('\0')};
+        QTest::newRow("lock of a killed program")
+            << QStringList{"c_tamrik.db.lock"}
+            << QList<QByteArray>{"2147483646\nc_tamrik\n" + QSysInfo::machineHostName().toUtf8() + "\n"};
+    }
+    void leftoversOfAnInterruptedCreation()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<QByteArray>, contents);
+        QTemporaryDir dir;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            writeFile(dir.filePath(names.at(i)), contents.at(i));
+
+        MainData data;
+        QCOMPARE(data.openAtStartUp(dir.filePath(QStringLiteral("c_tamrik.db"))), QString());
+        for (List *list : {&data.ZQ_type_products, &data.ZQ_type_materials, &data.ZQ_type_paints, &data.ZQ_order}) {
+            QVERIFY(list->isOpen());
+            QCOMPARE(list->recordCount(), 0);
+        }
+        data.closeConnection();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"c_tamrik.db"});
+    }
+
+    // A program that finds the file being made waits for it and then opens the
+    // made file as it is, never a second one of its own over it.
+    void secondStarterOpensTheFirstOnesFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("c_tamrik.db"));
+        const QString made = dir.filePath(QStringLiteral("made.db"));
+        Database::createFile(made, [](const QSqlDatabase &db) {
+            QSqlQuery(db).exec(QStringLiteral("insert into torder (forder_FIO) values ('первый')"));
+        });
+
+        QLockFile first(file + QStringLiteral(".lock"));
+        QVERIFY(first.lock());
+        int orders = -1;
+        QString failure;
+        std::thread second([&] {
+            MainData data;
+            failure = data.openAtStartUp(file);
+            orders = data.ZQ_order.recordCount();
+            data.closeConnection();
+        });
+        QTest::qWait(50);
+        const bool renamed = QFile::rename(made, file);
+        first.unlock();
+        second.join();
+        QVERIFY(renamed);
+        QCOMPARE(failure, QString());
+        QCOMPARE(orders, 1);
     }
 
     void textsRoundTripThroughBoundValues_data()

@@ -5,10 +5,15 @@
 #include "transactionguard.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace {
 
@@ -43,7 +48,91 @@ void checkTables(const QSqlDatabase &db)
     }
 }
 
+// A path that holds no data: no file, or an empty one (what a creation killed
+// before its first write leaves). An empty file beside a write-ahead log is not
+// empty: its pages are in the log.
+bool holdsNoData(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return file.isFile() && file.size() == 0 && (!log.exists() || log.size() == 0);
+}
+
+void removeWithJournal(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Serialises the programs that create one database file: the second one waits and
+// then finds the first one's file. A lock left by a killed program is taken over.
+class CreationLock
+{
+public:
+    explicit CreationLock(const QString &path) : m_lock(path + QStringLiteral(".lock"))
+    {
+        if (m_lock.tryLock(30000))
+            return;
+        if (m_lock.error() == QLockFile::LockFailedError)
+            throw DbError(QStringLiteral("Файл базы данных %1 создаёт другая программа").arg(path));
+        throw DbError(QStringLiteral("Нет права создать файл базы данных %1").arg(path));
+    }
+
+private:
+    QLockFile m_lock;
+};
+
 }  // namespace
+
+// Builds the file under a temporary name beside the path and renames it into
+// place. Runs under the creation lock and only while the path holds no data.
+// Temporary files of creations that were killed are removed first.
+void Database::build(const QString &path, const Fill &fill)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QString stem = target.fileName() + QStringLiteral(".new-");
+    for (const QString &left : folder.entryList({stem + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(left));
+
+    QString temporary;
+    {
+        QTemporaryFile file(folder.filePath(stem + QStringLiteral("XXXXXX")));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw DbError(QStringLiteral("Не удалось создать файл в папке %1: %2")
+                              .arg(QDir::toNativeSeparators(folder.path()), file.errorString()));
+        temporary = file.fileName();
+        // A temporary file is the owner's alone; the database is as readable as any new file.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+    }
+    try {
+        Database db;
+        db.connect(temporary, Access::NewSchema);
+        if (fill)
+            fill(db.connection());
+    } catch (...) {
+        removeWithJournal(temporary);
+        throw;
+    }
+
+    bool placed = false;
+    if (target.exists()) {
+        // An empty file is replaced; a journal beside it belongs to the creation
+        // that never finished and would be played back into the new file.
+        QFile::remove(path + QStringLiteral("-journal"));
+        placed = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    } else {
+        placed = QFile::rename(temporary, path);  // never replaces a file
+    }
+    if (!placed) {
+        removeWithJournal(temporary);
+        throw DbError(QStringLiteral("Не удалось поместить новый файл базы данных на место %1").arg(path));
+    }
+}
 
 Database::Database() : m_name(nextConnectionName()) {}
 
@@ -55,16 +144,33 @@ Database::~Database()
 
 void Database::open(const QString &path)
 {
+    if (holdsNoData(path)) {
+        CreationLock lock(path);
+        if (holdsNoData(path))
+            build(path, {});
+    }
+    connect(path, Access::ReadWrite);
+}
+
+void Database::openReadOnly(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Нет файла %1").arg(path));
+    connect(path, Access::ReadOnly);
+}
+
+void Database::connect(const QString &path, Access access)
+{
     close();
     m_path = path;
-    const bool fresh = !QFileInfo::exists(path);
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
+    db.setConnectOptions(access == Access::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
     if (!db.open())
         throw DbError(db.lastError().text());
     try {
-        if (fresh)
+        if (access == Access::NewSchema)
             createSchema(db);
         checkTables(db);
     } catch (...) {
@@ -86,12 +192,12 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-void Database::createFile(const QString &path)
+void Database::createFile(const QString &path, const Fill &fill)
 {
-    if (QFileInfo::exists(path))
+    CreationLock lock(path);
+    if (!holdsNoData(path))
         throw DbError(QStringLiteral("Файл %1 уже существует").arg(path));
-    Database db;
-    db.open(path);
+    build(path, fill);
 }
 
 QSqlDatabase Database::connection() const

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The program's one connection to its SQLite file.
 class Database
@@ -12,20 +13,35 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens the file. A missing file is created with the empty schema; an existing
-    // file is only read here and must hold the five tables, otherwise DbError is
-    // raised and the file is left exactly as it was.
+    // Opens the file. A missing file, or an empty one left by a start that never
+    // finished, is first made afresh with the empty schema as createFile makes it;
+    // a file another program made meanwhile is opened as it is. An existing file
+    // is only read here and must hold the five tables, otherwise DbError is raised
+    // and the file is left exactly as it was.
     void open(const QString &path);
+    // Opens an existing file for reading only: nothing is ever written to it, and
+    // a missing or empty file is refused, not made. DbError as for open.
+    void openReadOnly(const QString &path);
     void close();
     bool isOpen() const;
 
-    // Makes a new database file with the schema; refuses an existing path.
-    static void createFile(const QString &path);
+    // Makes a new database file with the schema, then runs fill on it (demo data,
+    // say); refuses a path that holds a file with anything in it. The file is built
+    // under a temporary name in the same folder and renamed into place once whole,
+    // so the path holds either nothing or the complete file; a failure leaves
+    // nothing behind. Programs creating the same file wait for each other.
+    using Fill = std::function<void(const QSqlDatabase &db)>;
+    static void createFile(const QString &path, const Fill &fill = {});
 
     QSqlDatabase connection() const;
     QString path() const { return m_path; }
 
 private:
+    enum class Access { ReadWrite, ReadOnly, NewSchema };
+    // Opens the connection; NewSchema creates the tables first.
+    void connect(const QString &path, Access access);
+    static void build(const QString &path, const Fill &fill);
+
     QString m_name;
     QString m_path;
 };
