@@ -1,7 +1,9 @@
 #include "clicommand.h"
 
 #include <QCommandLineParser>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int runWords(const QStringList &arguments);
 int runInitDb(const QStringList &arguments);
@@ -30,6 +32,19 @@ void printOut(const QString &text)
 void printError(const QString &text)
 {
     std::fputs((text + QChar('\n')).toUtf8().constData(), stderr);
+}
+
+bool writeOut(const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+
+QString outputFailure()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return {};
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("ошибка записи");
 }
 
 int parseCommandLine(QCommandLineParser &parser, const QString &command, const QStringList &arguments)

@@ -19,6 +19,11 @@ const QList<CliCommand> &cliCommands();
 // Output helpers: UTF-8 text and a line end.
 void printOut(const QString &text);
 void printError(const QString &text);
+// Writes bytes to standard output; false when the stream refused them.
+bool writeOut(const QByteArray &bytes);
+// Flushes standard output; an empty text when everything written reached it,
+// otherwise the system's reason.
+QString outputFailure();
 
 // Parses a command's arguments; on --help prints the help and returns helpExit,
 // on an error prints it and returns 2; returns -1 when the command should run.

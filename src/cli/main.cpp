@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -40,8 +42,22 @@ int main(int argc, char *argv[])
         return 0;
     }
     for (const CliCommand &command : cliCommands()) {
-        if (command.name == name)
-            return command.run(arguments);
+        if (command.name != name)
+            continue;
+        int exit = 2;
+        try {
+            exit = command.run(arguments);
+        } catch (const std::bad_alloc &) {
+            // Nothing more is allocated here: the message is a literal.
+            std::fputs("c_tamrik-cli: не хватает памяти\n", stderr);
+            return 2;
+        }
+        // Output that never reached its file (a full disk, a closed pipe) is a failure.
+        if (const QString failure = outputFailure(); !failure.isEmpty()) {
+            printError(QStringLiteral("%1: не удалось записать результат: %2").arg(name, failure));
+            return 2;
+        }
+        return exit;
     }
     printError(QStringLiteral("c_tamrik-cli: unknown command %1 (see --help)").arg(name));
     return 2;

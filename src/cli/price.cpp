@@ -3,6 +3,7 @@
 #include "csv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "projectcolumns.h"
 #include "recalculation.h"
 
 #include <QCommandLineParser>
@@ -14,27 +15,26 @@
 
 namespace {
 
-bool readInput(const QString &input, QByteArray &data)
+QString inputName(const QString &input)
 {
-    QFile file;
-    const bool opened = input == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                     : (file.setFileName(input), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return false;
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return input == QStringLiteral("-") ? QStringLiteral("стандартный ввод") : input;
 }
 
 }  // namespace
 
+// Reads, prices and writes the table one row at a time, so that memory stays the
+// same however long the input is. The title line goes out with the first row (or
+// at the end of a table without rows): input refused at its first line leaves the
+// output empty.
 int runPrice(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Reads a project table as CSV (UTF-8, \";\" separated, the column titles first), prices "
                        "every line from the catalogues of the database and writes the table to standard output "
-                       "in the same form.\nExit codes: 0 every line priced; 1 a line could not be priced (the "
-                       "table is written as far as it was priced); 2 bad arguments, input or database."));
+                       "in the same form, row by row.\nExit codes: 0 every line priced; 1 a line could not be "
+                       "priced (the lines after it are written unpriced); 2 bad arguments, input or database, "
+                       "or output that cannot be written (the output stops before the row concerned)."));
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("The CSV file; \"-\" or nothing reads standard input."),
                                  QStringLiteral("[INPUT|-]"));
@@ -54,42 +54,60 @@ int runPrice(const QStringList &arguments)
                                ? parser.value(database)
                                : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("c_tamrik.db"));
 
-    QByteArray data;
-    if (!readInput(input, data)) {
-        printError(QStringLiteral("price: не удалось прочитать %1").arg(input == QStringLiteral("-")
-                                                                          ? QStringLiteral("стандартный ввод")
-                                                                          : input));
-        return 2;
-    }
-    TextTable table;
-    try {
-        table = projectFromCsv(data);
-    } catch (const CsvError &error) {
-        printError(QStringLiteral("price: ") + error.message());
+    QFile in;
+    const bool opened = input == QStringLiteral("-") ? in.open(stdin, QIODevice::ReadOnly)
+                                                     : (in.setFileName(input), in.open(QIODevice::ReadOnly));
+    if (!opened) {
+        printError(QStringLiteral("price: не удалось прочитать %1").arg(inputName(input)));
         return 2;
     }
 
-    // Opening a missing file would create an empty database.
     if (!QFileInfo(dbPath).isFile()) {
         printError(QStringLiteral("price: нет файла базы данных %1").arg(dbPath));
         return 2;
     }
-    Database db;
-    try {
-        db.open(dbPath);
-    } catch (const DbError &error) {
+    const auto databaseFailed = [&dbPath](const DbError &error) {
         printError(QStringLiteral("price: база данных %1: %2").arg(dbPath, error.message()));
         return 2;
+    };
+    Database db;
+    try {
+        db.openReadOnly(dbPath);
+    } catch (const DbError &error) {
+        return databaseFailed(error);
     }
 
-    const RecalculationResult result = recalculateProject(table, db.connection());
-    const QByteArray csv = projectToCsv(table);
-    std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
-    std::fflush(stdout);
-    if (!result.complete) {
-        printError(QStringLiteral("price: строка %1: %2").arg(result.failedRow).arg(kRecalculationFailed));
-        if (!result.databaseError.isEmpty())
-            printError(QStringLiteral("price: ") + result.databaseError);
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const auto writeFailed = [] {
+        printError(QStringLiteral("price: не удалось записать результат: %1").arg(outputFailure()));
+        return 2;
+    };
+    int failedRow = 0;
+    try {
+        RowPricer pricer(db.connection());
+        ProjectCsvReader reader(in);
+        reader.readTitles();
+        bool titlesWritten = false;
+        QStringList cells;
+        for (int row = 1; reader.readRow(cells); ++row) {
+            if (failedRow == 0 && !pricer.price(cells).ok())
+                failedRow = row;
+            if (!titlesWritten && !writeOut(csvLine(kProjectColumnTitles)))
+                return writeFailed();
+            titlesWritten = true;
+            if (!writeOut(csvLine(cells)))
+                return writeFailed();
+        }
+        if (!titlesWritten && !writeOut(csvLine(kProjectColumnTitles)))
+            return writeFailed();
+    } catch (const CsvError &error) {
+        printError(QStringLiteral("price: ") + error.message());
+        return 2;
+    } catch (const DbError &error) {
+        return databaseFailed(error);
+    }
+    if (failedRow > 0) {
+        printError(QStringLiteral("price: строка %1: %2").arg(failedRow).arg(kRecalculationFailed));
         return 1;
     }
     return 0;

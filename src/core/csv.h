@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringList>
 #include <stdexcept>
+
+class QIODevice;
 
 // A CSV text that is not a project table; the text says what is wrong and where.
 class CsvError : public std::runtime_error
@@ -20,7 +24,40 @@ public:
 // table from row 1 on, empty rows included.
 QByteArray projectToCsv(const ProjectTable &table);
 
+// One line of that text: the fields joined, quoted where needed, with its "\n".
+QByteArray csvLine(const QStringList &fields);
+
 // Reads such a text back (lines may also end with "\r\n"; a leading byte order mark
 // is skipped). Raises CsvError for text that is not UTF-8, a line without exactly 19
 // fields, bad quoting, or a first line other than the column titles.
 TextTable projectFromCsv(const QByteArray &csv);
+
+// Reads a project table's CSV from a device one row at a time, holding no more
+// than the line being read, so that input of any length reads in the same memory.
+// The same rules as projectFromCsv; every line is decoded on its own, so a byte
+// sequence cut off at the end of the input is refused like any text not in UTF-8.
+class ProjectCsvReader
+{
+public:
+    explicit ProjectCsvReader(QIODevice &device);
+
+    // Reads the first line; CsvError unless it holds the column titles.
+    void readTitles();
+    // Reads the next row's 19 cells; false at the end of the input.
+    bool readRow(QStringList &cells);
+    // The line of the input the row last read begins on.
+    int rowLine() const { return m_recordLine; }
+
+private:
+    bool readRecord(QStringList &fields);
+    bool fill();
+    [[noreturn]] void fail(const QString &what) const;
+
+    QIODevice &m_device;
+    QStringDecoder m_decoder;
+    QString m_text;  // the physical line being read, with its line end
+    qsizetype m_pos = 0;
+    int m_line = 0;  // the line m_text holds
+    int m_recordLine = 0;
+    bool m_end = false;
+};

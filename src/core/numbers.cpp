@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,9 @@ QString removeBlanks(QString text)
 std::string roundedDigits(double value, int decimals)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // The same text as printf's "%.14e", written several times faster.
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14).ptr =
+        '\0';
     // buffer: d.dddddddddddddde[+-]xx
     const char *e = std::strchr(buffer, 'e');
     const int exponent = std::atoi(e + 1);

@@ -1,6 +1,7 @@
 #include "recalculation.h"
 
 #include "numbers.h"
+#include "db/dberror.h"
 #include "projectcolumns.h"
 
 #include <QHash>
@@ -167,4 +168,98 @@ RecalculationResult recalculateProject(ProjectTable &table, const QSqlDatabase &
         }
     }
     return result;
+}
+
+namespace {
+
+// A row of cells seen as a project table with one line, so that the pricer's
+// cells are written into it as into any other table.
+class RowTable : public ProjectTable
+{
+public:
+    explicit RowTable(QStringList &cells) : m_cells(cells) {}
+    int rowCount() const override { return 2; }
+    QString cell(int column, int row) const override { return row == 1 ? m_cells.value(column) : QString(); }
+    void setCell(int column, int row, const QString &text) override
+    {
+        if (row == 1 && column >= 0 && column < m_cells.size())
+            m_cells[column] = text;
+    }
+
+private:
+    QStringList &m_cells;
+};
+
+// Kept prices of at most this many names; past it the store starts again, so
+// that input naming ever new materials cannot grow it without end.
+constexpr qsizetype kKeptNames = 4096;
+
+QString priceFields(const Catalogue &catalogue)
+{
+    return QStringList{catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre}.join(
+        QStringLiteral(", "));
+}
+
+}  // namespace
+
+RowPricer::Lookup::Lookup(const QSqlDatabase &db, const QString &table, const QString &nameField,
+                          const QString &fields)
+    : m_query(db)
+{
+    // Of several records with one name the one with the lowest id is taken, as a
+    // whole-table run takes it.
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(QStringLiteral("select %1 from %2 where %3 = ? order by id limit 1")
+                             .arg(fields, table, nameField)))
+        throw DbError(m_query.lastError().text());
+}
+
+CataloguePrices RowPricer::Lookup::prices(const QString &name)
+{
+    const auto known = m_known.constFind(name);
+    if (known != m_known.cend())
+        return *known;
+    m_query.bindValue(0, name);
+    if (!m_query.exec())
+        throw DbError(m_query.lastError().text());
+    CataloguePrices prices;
+    if (m_query.next()) {
+        prices.lookup = CataloguePrices::Lookup::Found;
+        prices.perPiece = m_query.value(0).toString();
+        prices.perSquareMetre = m_query.value(1).toString();
+        prices.perRunningMetre = m_query.value(2).toString();
+    } else if (m_query.lastError().isValid()) {
+        throw DbError(m_query.lastError().text());
+    }
+    m_query.finish();
+    if (m_known.size() >= kKeptNames)
+        m_known.clear();
+    m_known.insert(name, prices);
+    return prices;
+}
+
+RowPricer::RowPricer(const QSqlDatabase &db)
+    : m_materials(db, materialsCatalogue().table, materialsCatalogue().name, priceFields(materialsCatalogue())),
+      m_paints(db, paintsCatalogue().table, paintsCatalogue().name, priceFields(paintsCatalogue()))
+{
+}
+
+LinePricing RowPricer::price(QStringList &cells)
+{
+    namespace C = ProjectColumn;
+    RowTable table(cells);
+    if (trim32(table.cell(C::ProductName, 1)).isEmpty())
+        return {};
+    LineInput input;
+    input.quantity = table.cell(C::Quantity, 1);
+    input.length = table.cell(C::Length, 1);
+    input.width = table.cell(C::Width, 1);
+    input.thickness = table.cell(C::Thickness, 1);
+    input.priceType = table.cell(C::PriceType, 1);
+    input.paintingMethod = table.cell(C::PaintingMethod, 1);
+    input.material = m_materials.prices(trim32(table.cell(C::MaterialName, 1)));
+    input.paint = m_paints.prices(trim32(table.cell(C::PaintName, 1)));
+    const LinePricing priced = priceLine(input, PricingRules::Recalculation);
+    priced.cells.applyTo(table, 1);
+    return priced;
 }

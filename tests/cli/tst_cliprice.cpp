@@ -1,4 +1,5 @@
 #include "../core/support/cataloguedb.h"
+#include "../core/support/damage.h"
 #include "recalculation.h"
 
 #include <QFile>
@@ -63,6 +64,10 @@ private slots:
     void failingRow();
     void refusesInputOrDatabase_data();
     void refusesInputOrDatabase();
+    void refusesCutUtf8_data();
+    void refusesCutUtf8();
+    void unreadableCatalogue_data();
+    void unreadableCatalogue();
 
 private:
     CatalogueDb m_db;
@@ -148,6 +153,65 @@ void TestCliPrice::refusesInputOrDatabase()
         QVERIFY(!QFileInfo::exists(path));
     if (database == "not a database")
         QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+// A byte sequence cut off at the very end is not UTF-8 and is named as such,
+// however much of the table came before it.
+void TestCliPrice::refusesCutUtf8_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("after the rows") << kTitleLine + kLine + "\xd0" << kTitleLine + kPricedLine;
+    QTest::newRow("alone") << QByteArray("\xd0") << QByteArray();
+    QTest::newRow("in the title line") << kTitleLine.chopped(1) + "\xd0\n" + kLine << QByteArray();
+}
+
+void TestCliPrice::refusesCutUtf8()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, out);
+    const Run run = runCli({"price", "--db", m_db.path(), "-"}, csv);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, out);
+    QVERIFY2(run.err.contains("UTF-8"), run.err.constData());
+}
+
+// A catalogue the database cannot read is the database's failure (exit 2 with its
+// own reason), not a line that cannot be priced.
+void TestCliPrice::unreadableCatalogue_data()
+{
+    QTest::addColumn<QString>("damage");  // what is done to a good file
+    QTest::addColumn<QString>("reason");  // a piece of the database's own text
+
+    QTest::newRow("price column missing") << "alter table ttype_materials drop column fmaterial_price_m2"
+                                          << "fmaterial_price_m2";
+    QTest::newRow("paints page damaged") << "spoil ttype_paints" << "malformed";
+    QTest::newRow("materials page damaged") << "spoil ttype_materials" << "malformed";
+}
+
+void TestCliPrice::unreadableCatalogue()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c_tamrik.db");
+    {
+        CatalogueDb good;
+        good.addMaterial("Фанера 40 мм", "", "900", "");
+        good.addPaint("Морилка 'Орех'", "", "200", "");
+        if (!damage.startsWith("spoil"))
+            good.runner().exec(damage);
+        QVERIFY(QFile::copy(good.path(), path));
+    }
+    if (damage.startsWith("spoil"))
+        QVERIFY(damage::spoilTable(path, damage.section(' ', 1)));
+
+    const Run run = runCli({"price", "--db", path, "-"}, kTitleLine + kLine);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith("price: база данных ") && err.contains(reason), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCliPrice)

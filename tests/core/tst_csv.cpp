@@ -111,7 +111,10 @@ void TestCsv::rejectsMalformedText_data()
     QTest::newRow("quote inside a plain field") << kTitleLine + "Сту\"пень;" + fields(18) << "CSV, строка 2:";
     QTest::newRow("line counted past a quoted line break")
         << kTitleLine + "\"две\nстроки\";" + fields(18) + fields(17) << "CSV, строка 4:";
-    QTest::newRow("not UTF-8") << kTitleLine + "\xCF\xF0\xE8;" + fields(18) << "CSV: ";
+    const QString notUtf8 = QStringLiteral("CSV: текст не в кодировке UTF-8");
+    QTest::newRow("not UTF-8") << kTitleLine + "\xCF\xF0\xE8;" + fields(18) << notUtf8;
+    QTest::newRow("sequence cut at the end") << kTitleLine + fields(19) + "\xD0" << notUtf8;
+    QTest::newRow("sequence cut, nothing else") << QByteArray("\xD0") << notUtf8;
 }
 
 void TestCsv::rejectsMalformedText()
