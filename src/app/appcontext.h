@@ -2,8 +2,10 @@
 
 #include "widgets/datagrid.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class CatalogueMenu;
 class Dialogs;
@@ -41,6 +43,9 @@ public:
     CatalogueMenu *pm1;
     CatalogueMenu *pm2;
     CatalogueMenu *pm3;
+
+    // The clock that stamps new orders; tests set their own time.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 signals:
     // Reprice every project line from the current catalogue prices.

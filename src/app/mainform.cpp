@@ -1,8 +1,14 @@
 #include "mainform.h"
 
 #include "appcontext.h"
+#include "db/dberror.h"
 #include "db/maindata.h"
+#include "db/orderstatements.h"
+#include "db/statements.h"
 #include "dialogs.h"
+#include "numbers.h"
+#include "orders.h"
+#include "recordtimeconfirmation.h"
 #include "orderfieldspanel.h"
 #include "orderspanel.h"
 #include "specificationpanel.h"
@@ -10,6 +16,7 @@
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -18,6 +25,29 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+const QString kCreateFailed =
+    QStringLiteral("Возможно слишком большой текст или текст отсутствует в  поле для ввода данных");
+const QString kChangeFailed = QStringLiteral("Возможно отсутствует или слишком большой текст в вводимом поле");
+const QString kDeleteFailed = QStringLiteral("Заказ не удалён: база данных не приняла изменение. Ничего не изменено.");
+const QString kNoOrder = QStringLiteral("Не выбран заказ.");
+
+const RecordTimeTexts kChangeTexts = {
+    QStringLiteral("Изменение заказа"),
+    QStringLiteral("Вы уверены, что нужно изменить данные в выбранном заказе?"),
+    QStringLiteral("Изменение отменено"),
+    QStringLiteral("Изменение  заказа"),
+};
+const RecordTimeTexts kDeleteTexts = {
+    QStringLiteral("Удаление записи"),
+    QStringLiteral("Удалить выбранную в таблице запись?"),
+    QStringLiteral("Удаление отменено"),
+    QStringLiteral("Удаление записи"),
+};
+
+}  // namespace
 
 MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent)
     : QWidget(parent), m_context(context)
@@ -36,6 +66,10 @@ MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent)
     specification = new SpecificationPanel(context, page);
     fields->setEnterChainEnd(specification->btn_podbor);
     connect(specification->btn_podbor, &QPushButton::clicked, this, &MainForm::btn_podborClick);
+    connect(fields->btn2, &QPushButton::clicked, this, &MainForm::btn2Click);
+    connect(fields->btn3, &QPushButton::clicked, this, &MainForm::btn3Click);
+    connect(orders, &OrdersPanel::orderClicked, this, &MainForm::DBGrid1CellClick);
+    connect(orders->N7, &QAction::triggered, this, &MainForm::N7Click);
 
     btn_stop = new QToolButton(tabs);
     btn_stop->setObjectName(QStringLiteral("btn_stop"));
@@ -106,6 +140,153 @@ void MainForm::Timer1Timer()
 void MainForm::btn_podborClick()
 {
     emit selectionRequested();
+}
+
+OrderFields MainForm::typedFields() const
+{
+    OrderFields typed;
+    typed.name = fields->e_order_name->text();
+    typed.sign = fields->e_order_sign->text();
+    typed.phone = fields->e_phone->text();
+    typed.address = fields->e_addresse->text();
+    typed.comment = fields->e_order_comment->text();
+    typed.podbor = fields->e_podbor_paint->text();
+    typed.design = fields->e_design->text();
+    typed.fitting = fields->e_fitting->text();
+    typed.delivery = fields->e_delivery->text();
+    typed.manager = fields->e_manager->text();
+    return typed;
+}
+
+void MainForm::showOrder(qint64 id)
+{
+    List &list = m_context.data().ZQ_order;
+    list.close();
+    list.open();
+    list.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact);
+}
+
+void MainForm::btn2Click()
+{
+    Dialogs &dialogs = m_context.dialogs();
+    if (trim32(fields->e_manager->text()).isEmpty()) {
+        dialogs.message(QStringLiteral("Не указан менеджер!"));
+        return;
+    }
+    for (QLineEdit *cost : {fields->e_podbor_paint, fields->e_design, fields->e_fitting, fields->e_delivery}) {
+        if (trim32(cost->text()).isEmpty())
+            cost->setText(QStringLiteral("0"));
+    }
+
+    ProjectGrid &project = *specification->hyprgrd1;
+    const bool hasLines = !trim32(project.cell(0, 1)).isEmpty();
+    MainData &data = m_context.data();
+    qint64 id = 0;
+    try {
+        id = createOrder(data.ZQ_exe, typedFields(), project, m_context.now());
+    } catch (const CostTextError &error) {
+        dialogs.message(error.message());
+        return;
+    } catch (const DbError &) {
+        dialogs.message(kCreateFailed);
+        return;
+    }
+
+    // The order is stored; the orders list now runs in id order with the new order current.
+    try {
+        List &list = data.ZQ_order;
+        list.close();
+        list.setStatement(statements::kOrdersById);
+        showOrder(id);
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+    }
+    if (hasLines)
+        project.clear();
+    dialogs.message(QStringLiteral("Создан заказ с id=") + QString::number(id));
+    if (fields->btn5->isEnabled())
+        fields->btn5->setFocus();
+    emit m_context.projectStored();
+}
+
+void MainForm::DBGrid1CellClick()
+{
+    MainData &data = m_context.data();
+    const List &order = data.ZQ_order;
+    fields->e_order_name->setText(order.text(QStringLiteral("forder_FIO")));
+    fields->e_order_sign->setText(order.text(QStringLiteral("forder_sign")));
+    fields->e_order_comment->setText(order.text(QStringLiteral("forder_comment")));
+    fields->e_addresse->setText(order.text(QStringLiteral("forder_addresse")));
+    fields->e_podbor_paint->setText(order.text(QStringLiteral("forder_podbor_paint")));
+    fields->e_design->setText(order.text(QStringLiteral("forder_design")));
+    fields->e_fitting->setText(order.text(QStringLiteral("forder_fitting")));
+    fields->e_manager->setText(order.text(QStringLiteral("forder_manager")));
+    fields->e_phone->setText(order.text(QStringLiteral("forder_phone")));
+    fields->e_delivery->setText(order.text(QStringLiteral("forder_delivery")));
+
+    const QString id = order.text(QStringLiteral("id"));
+    if (!id.isEmpty()) {
+        try {
+            List &lines = data.ZQ_nomenkl;
+            lines.close();
+            lines.setStatement(orderstatements::kLinesOfOrderByName, {id.toLongLong()});
+            lines.open();
+        } catch (const DbError &error) {
+            m_context.dialogs().error(error.message());
+        }
+    }
+    specification->showSpecificationView();
+    DbGridEhOpti(specification->dbgrdh1, &data.ZQ_nomenkl);
+}
+
+void MainForm::btn3Click()
+{
+    Dialogs &dialogs = m_context.dialogs();
+    List &orders = m_context.data().ZQ_order;
+    if (!orders.hasCurrent()) {
+        dialogs.message(kNoOrder);
+        return;
+    }
+    if (!confirmRecordTime(dialogs, kChangeTexts, orders.text(QStringLiteral("forder_create"))))
+        return;
+    const qint64 id = orders.integer(QStringLiteral("id"));
+    try {
+        changeOrder(m_context.data().ZQ_exe, id, typedFields());
+    } catch (const DbError &) {
+        dialogs.message(kChangeFailed);
+        return;
+    }
+    try {
+        showOrder(id);
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+    }
+    dialogs.message(QStringLiteral("Изменение внесено в заказ ID=") + QString::number(id));
+}
+
+void MainForm::N7Click()
+{
+    Dialogs &dialogs = m_context.dialogs();
+    List &orders = m_context.data().ZQ_order;
+    if (!orders.hasCurrent()) {
+        dialogs.message(kNoOrder);
+        return;
+    }
+    if (!confirmRecordTime(dialogs, kDeleteTexts, orders.text(QStringLiteral("forder_create"))))
+        return;
+    try {
+        deleteOrder(m_context.data().ZQ_exe, orders.integer(QStringLiteral("id")));
+    } catch (const DbError &) {
+        dialogs.message(kDeleteFailed);
+        return;
+    }
+    try {
+        orders.reopen();
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+        return;
+    }
+    dialogs.message(QStringLiteral("Запись  удалена"));
 }
 
 void MainForm::btn_stopClick()

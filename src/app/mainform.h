@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders.h"
+
 #include <QWidget>
 
 class AppContext;
@@ -44,6 +46,14 @@ public slots:
     void btn_stopClick();
     void Timer1Timer();
     void btn_podborClick();
+    // "Создать заказ": the order fields and the project become a new stored order.
+    void btn2Click();
+    // A click on an order: its fields and its stored specification are shown.
+    void DBGrid1CellClick();
+    // "Изменить заказ": the filled fields are written into the current order.
+    void btn3Click();
+    // "Удалить заказ": the current order is deleted.
+    void N7Click();
 
 signals:
     // "Открыть подбор": the selection window is to be opened.
@@ -56,6 +66,10 @@ protected:
 
 private:
     void startUp(const QString &role);
+    // The ten order fields as typed.
+    OrderFields typedFields() const;
+    // Reopens the orders list and puts its cursor on the order.
+    void showOrder(qint64 id);
 
     AppContext &m_context;
 };
