@@ -53,14 +53,17 @@ qint64 createOrder(const StatementRunner &runner, const OrderFields &fields, con
          fields.phone, fields.address, MyZeroAdd(fields.podbor), MyZeroAdd(fields.design), MyZeroAdd(fields.fitting),
          MyZeroAdd(fields.delivery), fields.manager});
     if (hasLines) {
+        QList<QVariantList> lines;
+        lines.reserve(last);
         for (int row = 1; row <= last; ++row) {
             QVariantList values;
             values.reserve(ProjectTable::kColumns + 1);
             for (int column = 0; column < ProjectTable::kColumns; ++column)
                 values << project.cell(column, row);
             values << id;
-            runner.exec(orderstatements::kInsertLine, values);
+            lines << values;
         }
+        runner.execRows(orderstatements::kInsertLine, lines);
     }
     transaction.commit();
     return id;

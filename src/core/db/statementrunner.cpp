@@ -37,3 +37,17 @@ qint64 StatementRunner::insert(const QString &sql, const QVariantList &values) c
         throw DbError(QStringLiteral("База данных не вернула номер новой записи"));
     return id;
 }
+
+void StatementRunner::execRows(const QString &sql, const QList<QVariantList> &rows) const
+{
+    if (rows.isEmpty())
+        return;
+    QSqlQuery query = run(m_db, sql, rows.first());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QVariantList &values = rows.at(i);
+        for (qsizetype v = 0; v < values.size(); ++v)
+            query.bindValue(int(v), values.at(v));
+        if (!query.exec())
+            throw DbError(query.lastError().text());
+    }
+}

@@ -17,6 +17,8 @@ public:
     int exec(const QString &sql, const QVariantList &values = {}) const;
     // Runs an insert; returns the id the database gave the new row.
     qint64 insert(const QString &sql, const QVariantList &values = {}) const;
+    // Runs one statement, prepared once, for each set of values in turn.
+    void execRows(const QString &sql, const QList<QVariantList> &rows) const;
 
 private:
     QSqlDatabase m_db;
