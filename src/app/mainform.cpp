@@ -223,6 +223,9 @@ void MainForm::DBGrid1CellClick()
     fields->e_manager->setText(order.text(QStringLiteral("forder_manager")));
     fields->e_phone->setText(order.text(QStringLiteral("forder_phone")));
     fields->e_delivery->setText(order.text(QStringLiteral("forder_delivery")));
+    // A long text shows from its beginning, as it was typed.
+    for (QLineEdit *edit : fields->findChildren<QLineEdit *>())
+        edit->setCursorPosition(0);
 
     const QString id = order.text(QStringLiteral("id"));
     if (!id.isEmpty()) {
