@@ -5,6 +5,7 @@
 #include "specificationpanel.h"
 
 #include <QAction>
+#include <QPushButton>
 
 AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role)
     : context(data, dialogs, programFolder),
@@ -15,8 +16,11 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
       f_paints(context),
       F_sel_mat(context),
       f_sel_paint(context),
-      Packetdel(context)
+      Packetdel(context),
+      orderPrinter(data, dialogs, programFolder, &aMainForm)
 {
+    QObject::connect(aMainForm.fields->btn4, &QPushButton::clicked, &orderPrinter, &OrderPrinter::btn4Click);
+
     // The pickers and the materials window come after the main window, which
     // learns of them here.
     SpecificationPanel *specification = aMainForm.specification;

@@ -5,6 +5,7 @@
 #include "materialsform.h"
 #include "newcardform.h"
 #include "orderfieldspanel.h"
+#include "orderprinter.h"
 #include "orderspanel.h"
 #include "packetdelform.h"
 #include "paintsform.h"
@@ -29,4 +30,7 @@ public:
     SelMatForm F_sel_mat;
     SelPaintForm f_sel_paint;
     PacketDelForm Packetdel;
+
+    // "Печать документа" of the main window.
+    OrderPrinter orderPrinter;
 };

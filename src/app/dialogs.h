@@ -10,6 +10,13 @@ public:
     virtual ~Dialogs() = default;
     // A plain message with one OK button and the application's title.
     virtual void message(const QString &text) = 0;
+    // A plain message whose box also offers details (the reason behind a failure);
+    // where a box cannot show details, the plain message.
+    virtual void detailedMessage(const QString &text, const QString &details)
+    {
+        Q_UNUSED(details);
+        message(text);
+    }
     // A Yes/No question with a caption and no icon; true for Yes.
     virtual bool question(const QString &caption, const QString &text) = 0;
     // An input box; Cancel gives back the initial text.

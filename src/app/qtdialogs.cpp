@@ -11,6 +11,14 @@ void QtDialogs::message(const QString &text)
     box.exec();
 }
 
+void QtDialogs::detailedMessage(const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool QtDialogs::question(const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,

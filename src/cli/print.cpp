@@ -4,10 +4,12 @@
 #include "db/dberror.h"
 #include "db/documentstatements.h"
 #include "db/list.h"
+#include "odtexport.h"
 #include "orderdocument.h"
 #include "reporterror.h"
 #include "reportrenderer.h"
 #include "templatefile.h"
+#include "xlsxexport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ int runPrint(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Makes the order document of one order from the template and writes it as PDF, or prints "
+        QStringLiteral("Makes the order document of one order from the template and writes it as PDF, XLSX or ODT, or prints "
                        "the document's variables as \"name<TAB>value\" lines.\nExit codes: 0 done; 2 bad "
                        "arguments, an unknown order, a missing or damaged template, a value that cannot be "
                        "computed or a file that cannot be written (no output file is left then)."));
@@ -38,11 +40,15 @@ int runPrint(const QStringList &arguments)
     const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("The order's id."), QStringLiteral("ID"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the document as PDF."),
                                  QStringLiteral("OUT"));
+    const QCommandLineOption xlsx(QStringLiteral("xlsx"), QStringLiteral("Write the document as an XLSX workbook."),
+                                  QStringLiteral("OUT"));
+    const QCommandLineOption odt(QStringLiteral("odt"), QStringLiteral("Write the document as an ODF text document."),
+                                 QStringLiteral("OUT"));
     const QCommandLineOption vars(QStringLiteral("vars"), QStringLiteral("Print the variables instead."));
     const QCommandLineOption templateFile(
         QStringLiteral("template"), QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
         QStringLiteral("FILE"));
-    parser.addOptions({database, order, pdf, vars, templateFile});
+    parser.addOptions({database, order, pdf, xlsx, odt, vars, templateFile});
     if (const int exit = parseCommandLine(parser, QStringLiteral("print"), arguments); exit >= 0)
         return exit;
 
@@ -58,9 +64,9 @@ int runPrint(const QStringList &arguments)
     const qint64 id = parser.value(order).toLongLong(&idOk);
     if (!idOk)
         return fail(QStringLiteral("id заказа должен быть целым числом: %1").arg(parser.value(order)));
-    const int outputs = int(parser.isSet(pdf)) + int(parser.isSet(vars));
+    const int outputs = int(parser.isSet(pdf)) + int(parser.isSet(xlsx)) + int(parser.isSet(odt)) + int(parser.isSet(vars));
     if (outputs != 1)
-        return fail(QStringLiteral("укажите одно из --pdf OUT или --vars"));
+        return fail(QStringLiteral("укажите одно из --pdf OUT, --xlsx OUT, --odt OUT или --vars"));
 
     const QString dbPath = parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
     // Opening a missing file would create an empty database.
@@ -105,7 +111,12 @@ int runPrint(const QStringList &arguments)
     try {
         OrderDocument document(TemplateFile::load(templatePath), orders, lines);
         document.build();
-        ReportRenderer::writePdf(document.document(), parser.value(pdf));
+        if (parser.isSet(pdf))
+            ReportRenderer::writePdf(document.document(), parser.value(pdf));
+        else if (parser.isSet(xlsx))
+            XlsxExport::write(document.document(), parser.value(xlsx));
+        else
+            OdtExport::write(document.document(), parser.value(odt));
     } catch (const TemplateError &error) {
         return fail(error.message());
     } catch (const ReportError &error) {

@@ -15,9 +15,14 @@ public:
         QString kind;  // "message", "question", "input" or "error"
         QString caption;
         QString text;
+        QString details = {};
     };
 
     void message(const QString &text) override { shown.append({QStringLiteral("message"), {}, text}); }
+    void detailedMessage(const QString &text, const QString &details) override
+    {
+        shown.append({QStringLiteral("message"), {}, text, details});
+    }
     bool question(const QString &caption, const QString &text) override
     {
         shown.append({QStringLiteral("question"), caption, text});

@@ -1,0 +1,62 @@
+#include "orderprinter.h"
+
+#include "db/maindata.h"
+#include "dialogs.h"
+#include "orderdocument.h"
+#include "reporterror.h"
+#include "reportpreview.h"
+#include "templatefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QWidget>
+
+OrderPrinter::OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window)
+    : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder), m_window(window)
+{
+}
+
+QString OrderPrinter::templatePath() const
+{
+    return m_programFolder + QStringLiteral("c_tamrik.fr3");
+}
+
+void OrderPrinter::btn4Click()
+{
+    const QString path = templatePath();
+    if (!QFileInfo(path).isFile()) {
+        m_dialogs.message(QStringLiteral("Не найден файл шаблона документа %1.\nПоложите файл c_tamrik.fr3 в папку "
+                                         "программы.")
+                              .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // The specification list opens with the first click on an order.
+    if (!m_data.ZQ_nomenkl.isOpen() || !m_data.ZQ_order.isOpen() || !m_data.ZQ_order.hasCurrent()) {
+        m_dialogs.detailedMessage(kNothingToPrint, QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
+        return;
+    }
+
+    std::unique_ptr<OrderDocument> document;
+    try {
+        document = std::make_unique<OrderDocument>(TemplateFile::load(path), m_data.ZQ_order, m_data.ZQ_nomenkl);
+        QProgressDialog progress(QStringLiteral("Построение документа…"), QString(), 0, 1, m_window);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(400);
+        document->build([&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    } catch (const TemplateError &error) {
+        m_dialogs.detailedMessage(kNothingToPrint, error.message());
+        return;
+    } catch (const ReportError &error) {
+        m_dialogs.detailedMessage(kNothingToPrint, error.message());
+        return;
+    }
+
+    ReportPreview preview(document->document(), m_dialogs, m_window);
+    preview.setEditor(m_openEditor);
+    emit previewShown(&preview);
+    preview.exec();
+}

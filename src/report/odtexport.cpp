@@ -1,0 +1,241 @@
+#include "odtexport.h"
+
+#include "reporterror.h"
+#include "reportunits.h"
+#include "textbox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+constexpr double kSameEdge = 0.6;  // mm
+
+// Objects of a page that lie side by side, top to bottom.
+QList<QList<PlacedObject>> rowsOf(QList<PlacedObject> objects)
+{
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const PlacedObject &o) { return o.object->kind == ReportObject::Kind::Line; }),
+                  objects.end());
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const PlacedObject &a, const PlacedObject &b) { return a.rect.top() < b.rect.top(); });
+    QList<QList<PlacedObject>> rows;
+    double bottom = 0;
+    for (const PlacedObject &o : objects) {
+        if (rows.isEmpty() || o.rect.top() >= bottom - kSameEdge) {
+            rows.append({o});
+            bottom = o.rect.bottom();
+        } else {
+            rows.last().append(o);
+            bottom = std::max(bottom, o.rect.bottom());
+        }
+    }
+    for (QList<PlacedObject> &row : rows)
+        std::stable_sort(row.begin(), row.end(),
+                         [](const PlacedObject &a, const PlacedObject &b) { return a.rect.left() < b.rect.left(); });
+    return rows;
+}
+
+bool sameColumns(const QList<PlacedObject> &a, const QList<PlacedObject> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (std::abs(a.at(i).rect.left() - b.at(i).rect.left()) > kSameEdge
+            || std::abs(a.at(i).rect.right() - b.at(i).rect.right()) > kSameEdge)
+            return false;
+    }
+    return true;
+}
+
+bool framed(const QList<PlacedObject> &row)
+{
+    return std::all_of(row.begin(), row.end(), [](const PlacedObject &o) { return o.object->frame; });
+}
+
+QTextCharFormat charFormat(const ReportObject &o)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({o.fontFamily});
+    f.setFontPointSize(o.fontSize * 0.75);
+    f.setFontWeight(o.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(o.italic);
+    f.setForeground(o.color);
+    return f;
+}
+
+QTextBlockFormat blockFormat(const ReportObject &o)
+{
+    QTextBlockFormat f;
+    f.setAlignment(o.hAlign == ReportObject::HAlign::Center  ? Qt::AlignHCenter
+                   : o.hAlign == ReportObject::HAlign::Right ? Qt::AlignRight
+                                                             : Qt::AlignLeft);
+    if (o.background.isValid())
+        f.setBackground(o.background);
+    return f;
+}
+
+class Filler
+{
+public:
+    Filler(QTextDocument &text, const ReportDocument &document) : m_text(text), m_document(document), m_cursor(&text)
+    {
+        const ReportPageSetup &setup = document.reportTemplate().page;
+        m_width = setup.contentWidth();
+        m_left = setup.marginLeft;
+        m_text.setDocumentMargin(0);
+    }
+
+    void page(int index)
+    {
+        m_newPage = index > 0;
+        const QList<QList<PlacedObject>> rows = rowsOf(m_document.objectsOn(index));
+        QTextTable *table = nullptr;
+        const QList<PlacedObject> *tableRow = nullptr;
+        for (const QList<PlacedObject> &row : rows) {
+            if (row.size() == 1) {
+                table = nullptr;
+                paragraph(row.first());
+                continue;
+            }
+            if (table && framed(row) && framed(*tableRow) && sameColumns(row, *tableRow)) {
+                table->appendRows(1);
+            } else {
+                table = newTable(row);
+            }
+            tableRow = &row;
+            const int r = table->rows() - 1;
+            for (qsizetype c = 0; c < row.size(); ++c)
+                fillCell(table->cellAt(r, int(c)), row.at(c));
+            m_cursor.movePosition(QTextCursor::End);
+        }
+    }
+
+private:
+    void startBlock(const QTextBlockFormat &format)
+    {
+        QTextBlockFormat f = format;
+        if (m_newPage) {
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            m_newPage = false;
+        }
+        if (m_first) {
+            m_cursor.setBlockFormat(f);
+            m_first = false;
+        } else {
+            m_cursor.insertBlock(f);
+        }
+    }
+
+    void insertText(QTextCursor &cursor, const PlacedObject &o)
+    {
+        if (o.object->kind == ReportObject::Kind::Picture) {
+            const QImage image = QImage::fromData(o.object->picture, "PNG");
+            if (image.isNull())
+                return;
+            const QString name = QStringLiteral("picture%1").arg(++m_pictures);
+            m_text.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            QTextImageFormat f;
+            f.setName(name);
+            QSizeF size = image.size();
+            size.scale(mmToPx(o.rect.width()) * 0.75, mmToPx(o.rect.height()) * 0.75, Qt::KeepAspectRatio);
+            f.setWidth(size.width());
+            f.setHeight(size.height());
+            cursor.insertImage(f);
+            return;
+        }
+        const QStringList lines = o.text.split(QLatin1Char('\n'));
+        const QTextCharFormat format = charFormat(*o.object);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock(cursor.blockFormat(), format);
+            cursor.insertText(lines.at(i), format);
+        }
+    }
+
+    void paragraph(const PlacedObject &o)
+    {
+        QTextBlockFormat f = blockFormat(*o.object);
+        f.setLeftMargin(mmToPx(o.rect.left() - m_left) * 0.75);
+        startBlock(f);
+        insertText(m_cursor, o);
+    }
+
+    QTextTable *newTable(const QList<PlacedObject> &row)
+    {
+        startBlock(QTextBlockFormat());
+        QTextTableFormat f;
+        const bool borders = framed(row);
+        f.setBorder(borders ? 0.5 : 0);
+        f.setBorderStyle(borders ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+        f.setBorderCollapse(true);
+        f.setCellSpacing(0);
+        f.setCellPadding(2);
+        f.setLeftMargin(mmToPx(row.first().rect.left() - m_left) * 0.75);
+        QList<QTextLength> widths;
+        for (const PlacedObject &o : row)
+            widths.append(QTextLength(QTextLength::PercentageLength, 100 * o.rect.width() / m_width));
+        f.setColumnWidthConstraints(widths);
+        QTextTable *table = m_cursor.insertTable(1, int(row.size()), f);
+        return table;
+    }
+
+    void fillCell(QTextTableCell cell, const PlacedObject &o)
+    {
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (o.object->background.isValid())
+            f.setBackground(o.object->background);
+        f.setVerticalAlignment(o.object->vAlign == ReportObject::VAlign::Center   ? QTextCharFormat::AlignMiddle
+                               : o.object->vAlign == ReportObject::VAlign::Bottom ? QTextCharFormat::AlignBottom
+                                                                                  : QTextCharFormat::AlignTop);
+        cell.setFormat(f);
+        QTextCursor cursor = cell.firstCursorPosition();
+        cursor.setBlockFormat(blockFormat(*o.object));
+        insertText(cursor, o);
+    }
+
+    QTextDocument &m_text;
+    const ReportDocument &m_document;
+    QTextCursor m_cursor;
+    double m_width = 0;
+    double m_left = 0;
+    bool m_newPage = false;
+    bool m_first = true;
+    int m_pictures = 0;
+};
+
+}  // namespace
+
+void OdtExport::fill(QTextDocument &text, const ReportDocument &document, const Progress &progress)
+{
+    Filler filler(text, document);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        filler.page(page);
+        if (progress)
+            progress(page + 1, document.pageCount());
+    }
+}
+
+void OdtExport::write(const ReportDocument &document, const QString &path, const Progress &progress)
+{
+    QTextDocument text;
+    fill(text, document, progress);
+    // The writer closes its device when done, so it writes to memory first.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(&text))
+        throw ReportError(QStringLiteral("не удалось составить документ ODT"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
+        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
