@@ -1,0 +1,132 @@
+#include "db/database.h"
+#include "db/demodata.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(C_TAMRIK_CLI), QStringList{QStringLiteral("print")} + arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+}  // namespace
+
+class TestCliPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listsTheVariables();
+    void writesEachFormat_data();
+    void writesEachFormat();
+    void failsWithoutLeavingAFile_data();
+    void failsWithoutLeavingAFile();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_damaged;
+};
+
+void TestCliPrint::initTestCase()
+{
+    m_db = m_dir.filePath(QStringLiteral("c_tamrik.db"));
+    Database::createFile(m_db);
+    Database db;
+    db.open(m_db);
+    loadDemoData(db.connection());
+    // Order 3: a cost that is not a number.
+    QSqlQuery query(db.connection());
+    QVERIFY(query.exec(QStringLiteral("insert into torder (id,forder_price,forder_design,forder_fitting,forder_delivery,"
+                                      "forder_podbor_paint) values (3,'100,00','abc','0,00','0,00','0,00')")));
+    db.close();
+    m_damaged = m_dir.filePath(QStringLiteral("damaged.fr3"));
+    QFile file(m_damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<c_tamrik-report version=\"1\"><page paper-width=\"210\"");
+}
+
+void TestCliPrint::listsTheVariables()
+{
+    const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 15);
+    QVERIFY(lines.contains(QStringLiteral("fio\tИванов Сергей Петрович")));
+    QVERIFY(lines.contains(QStringLiteral("podbor\t0,00")));
+    QVERIFY2(lines.contains(QStringLiteral("itogo_all\t4") + QChar(0x00A0) + QStringLiteral("392,20")), qPrintable(run.out));
+    QVERIFY(lines.contains(QStringLiteral("itogo_all_prop\tчетыре тысячи триста девяносто два рубля 20 копеек")));
+}
+
+void TestCliPrint::writesEachFormat_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("pdf") << "--pdf" << QByteArray("%PDF");
+    QTest::newRow("xlsx") << "--xlsx" << QByteArray("PK");
+    QTest::newRow("odt") << "--odt" << QByteArray("PK");
+}
+
+void TestCliPrint::writesEachFormat()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, magic);
+    const QString out = m_dir.filePath(QStringLiteral("order") + option.mid(1).prepend(QLatin1Char('.')));
+    const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("2"), option, out,
+                            QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)});
+    QCOMPARE(run.exitCode, 0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(magic.size()) == magic);
+}
+
+void TestCliPrint::failsWithoutLeavingAFile_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QString>("reason");
+    const QString delivered = QStringLiteral(C_TAMRIK_TEMPLATE);
+    QTest::newRow("unknown order") << "99" << delivered << "id=99";
+    QTest::newRow("order id not a number") << "1; drop table torder" << delivered << "целым";
+    QTest::newRow("missing template") << "1" << m_dir.filePath(QStringLiteral("none.fr3")) << "none.fr3";
+    QTest::newRow("damaged template") << "1" << m_damaged << "damaged.fr3";
+    QTest::newRow("cost not a number") << "3" << delivered << "forder_design";
+}
+
+void TestCliPrint::failsWithoutLeavingAFile()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, templateFile);
+    QFETCH(QString, reason);
+    for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--odt")}) {
+        const QString out = m_dir.filePath(QStringLiteral("failed.out"));
+        const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), order, option, out,
+                                QStringLiteral("--template"), templateFile});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral(".c_tamrik-*")}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCliPrint)
+#include "tst_cliprint.moc"
