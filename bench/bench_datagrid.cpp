@@ -1,6 +1,7 @@
 // A catalogue grid over 10 000 materials: a click on a column title (the list
-// re-read in that order and the grid repainted) and a type-ahead search of
-// several characters typed into the grid.
+// re-read in that order and the grid repainted), a type-ahead search of several
+// characters typed into the grid with the grid repainted after every key, and
+// the column widths fitted to 10 000 and 100 000 materials.
 #include "db/database.h"
 #include "db/list.h"
 #include "db/statementrunner.h"
@@ -14,9 +15,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+#include <map>
+#include <memory>
 
-constexpr int kMaterials = 10000;
+namespace {
 
 const QStringList kKinds = {QStringLiteral("Фанера"), QStringLiteral("Щит сосна"), QStringLiteral("Щит бук"),
                             QStringLiteral("Щит дуб"), QStringLiteral("Поручень"), QStringLiteral("Балясина"),
@@ -25,7 +27,7 @@ const QStringList kKinds = {QStringLiteral("Фанера"), QStringLiteral("Щи
 class Catalogue
 {
 public:
-    Catalogue()
+    explicit Catalogue(int materials)
     {
         const QString path = m_dir.filePath(QStringLiteral("c_tamrik.db"));
         Database::createFile(path);
@@ -35,7 +37,7 @@ public:
         const QString insert = QStringLiteral(
             "insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_m2, fmaterial_price_m, "
             "fmaterial_comment, fmaterial_price_n, fmaterial_thick) values (?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < kMaterials; ++i) {
+        for (int i = 0; i < materials; ++i) {
             exe.exec(insert, {QStringLiteral("%1 %2 мм арт. %3").arg(kKinds.at(i % kKinds.size())).arg(10 + i % 40).arg(i),
                               QStringLiteral("ФК-%1").arg(i % 500), QStringLiteral("%1,50").arg(100 + i % 9000),
                               QStringLiteral("%1").arg(i % 2000), QStringLiteral("Сорт %1/%2").arg(i % 4).arg(i % 3),
@@ -72,6 +74,8 @@ public:
         QApplication::sendEvent(header->viewport(), &release);
     }
 
+    // Types the text key by key; the grid is repainted after every key, as the
+    // user sees it.
     void type(const QString &text)
     {
         for (const QChar c : text) {
@@ -79,6 +83,7 @@ public:
             QApplication::sendEvent(&grid, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(&grid, &release);
+            grid.repaint();
         }
     }
 
@@ -91,10 +96,15 @@ private:
     Database m_db;
 };
 
-Catalogue &catalogue()
+// The grids live in main, so that they end before the application does.
+std::map<int, std::unique_ptr<Catalogue>> *g_catalogues = nullptr;
+
+Catalogue &catalogue(int materials = 10000)
 {
-    static Catalogue instance;
-    return instance;
+    auto &instance = (*g_catalogues)[materials];
+    if (!instance)
+        instance = std::make_unique<Catalogue>(materials);
+    return *instance;
 }
 
 void BM_TitleClickSort(benchmark::State &state)
@@ -112,22 +122,38 @@ void BM_TitleClickSort(benchmark::State &state)
 BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond);
 
 // Esc, then a name from near the end of the order typed letter by letter: every
-// letter walks the list from its top.
+// letter walks the list from its top, and the grid is repainted after it.
 void BM_TypeAheadSearch(benchmark::State &state)
 {
     Catalogue &c = catalogue();
     c.clickTitle(QStringLiteral("fmaterial_name"));
+    QApplication::processEvents();
     const QString typed = QStringLiteral("Щит сосна 49 мм арт. 9");
-    for (auto _ : state) {
+    for (auto _ : state)
         c.type(QString(QChar(27)) + typed);
-        QApplication::processEvents();
-    }
     if (!c.list->text(QStringLiteral("fmaterial_name")).startsWith(typed))
         state.SkipWithError("the search did not find the material");
-    state.counters["characters"] = double(typed.size() + 1);
+    const double keys = double(typed.size() + 1);
+    state.counters["keys"] = keys;
+    state.counters["per_key"] = benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate
+                                                                         | benchmark::Counter::kInvert);
     state.counters["records"] = c.list->recordCount();
 }
 BENCHMARK(BM_TypeAheadSearch)->Unit(benchmark::kMillisecond);
+
+// The column widths fitted to the values of every material, as "Открыть подбор"
+// and the catalogue windows do; the grid is repainted with its new widths.
+void BM_FitColumns(benchmark::State &state)
+{
+    Catalogue &c = catalogue(int(state.range(0)));
+    for (auto _ : state) {
+        DbGridEhOpti(&c.grid, c.list.get());
+        c.grid.repaint();
+    }
+    state.counters["records"] = c.list->recordCount();
+    state.counters["sign_width"] = c.grid.widthAt(1);
+}
+BENCHMARK(BM_FitColumns)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -136,6 +162,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    std::map<int, std::unique_ptr<Catalogue>> catalogues;
+    g_catalogues = &catalogues;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

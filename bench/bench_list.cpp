@@ -1,74 +1,79 @@
-// Start-up figure: the orders list opened over 100 000 orders and moved to its
-// last record, as the main window does when it starts.
+// The orders list alone: opened over 100 000 orders and moved to its last
+// record, as the main window's start does (the window itself is timed in
+// bench_startup), with the memory its records take; and the type-ahead search
+// of the lists alone, a prefix located among 10 000 names.
+#include "benchfixture.h"
 #include "db/database.h"
 #include "db/list.h"
-#include "db/statementrunner.h"
-#include "db/transactionguard.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
-constexpr int kOrders = 100000;
-
-class OrdersFile
+struct Files
 {
-public:
-    OrdersFile()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("c_tamrik.db"));
-        Database::createFile(path);
-        db.open(path);
-        StatementRunner exe(db.connection());
-        TransactionGuard guard(db.connection());
-        const QString insert = QStringLiteral(
-            "insert into torder (forder_FIO, forder_price0, forder_price, forder_sign, forder_comment, forder_create, "
-            "forder_phone, forder_addresse, forder_podbor_paint, forder_design, forder_fitting, forder_delivery, "
-            "forder_date, forder_manager, forder_price1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < kOrders; ++i) {
-            const QString day = QStringLiteral("%1").arg(1 + i % 28, 2, 10, QChar('0'));
-            exe.exec(insert, {QStringLiteral("Заказчик %1 Сергей Петрович").arg(i),
-                              QStringLiteral("%1 928,80").arg(1 + i % 90),
-                              QStringLiteral("%1 342,20").arg(1 + i % 90),
-                              QStringLiteral("№ %1 от %2.12.2026").arg(i).arg(day),
-                              QStringLiteral("Монтаж в январе"),
-                              QStringLiteral("2026_12_%1_10_15").arg(day),
-                              QStringLiteral("+7 912 345-67-89"),
-                              QStringLiteral("г. Екатеринбург, ул. Лесная, д. %1").arg(i % 200),
-                              QStringLiteral("0,00"),
-                              QStringLiteral("1500,00"),
-                              QStringLiteral("350,00"),
-                              QStringLiteral("1200,00"),
-                              QStringLiteral("%1.12.2026").arg(day),
-                              QStringLiteral("Ольга, +7 922 111-22-33"),
-                              QStringLiteral("413,40")});
-        }
-        guard.commit();
-    }
-
-    Database db;
-
-private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<benchfixture::OrdersFile> orders;
+    std::unique_ptr<Database> ordersDb;
 };
+Files *g_files = nullptr;
+
+Database &ordersDatabase()
+{
+    if (!g_files->orders) {
+        g_files->orders = std::make_unique<benchfixture::OrdersFile>(100000);
+        g_files->ordersDb = std::make_unique<Database>();
+        g_files->ordersDb->open(g_files->orders->path());
+    }
+    return *g_files->ordersDb;
+}
 
 void BM_OrdersOpenAndLast(benchmark::State &state)
 {
-    static OrdersFile file;
-    List orders(file.db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+    Database &db = ordersDatabase();
+    List orders(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+    double heap = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = benchfixture::heapMegabytes();
+        state.ResumeTiming();
         orders.open();
         orders.last();
         benchmark::DoNotOptimize(orders.row());
         state.PauseTiming();
+        heap = benchfixture::heapMegabytes() - before;
         orders.close();
         state.ResumeTiming();
     }
-    state.counters["records"] = kOrders;
+    const int records = g_files->orders->orders();
+    state.counters["records"] = records;
+    state.counters["bytes_per_order"] = heap * 1024.0 * 1024.0 / records;
 }
 BENCHMARK(BM_OrdersOpenAndLast)->Unit(benchmark::kMillisecond);
+
+// One key of a type-ahead search without the grid: the first of 10 000 names,
+// in name order, that begins with the typed text, found near the end.
+void BM_LocatePrefix(benchmark::State &state)
+{
+    const benchfixture::CatalogueFile &catalogue = benchfixture::catalogue();
+    Database db;
+    db.open(catalogue.path());
+    List materials(db, QStringLiteral("ZQ_type_materials"),
+                   QStringLiteral("select * from ttype_materials order by fmaterial_name"));
+    materials.open();
+    const QString name = materials.text(catalogue.materials() - 2, QStringLiteral("fmaterial_name"));
+    const QString typed = name.left(name.size() - 1);
+    for (auto _ : state) {
+        materials.first();
+        benchmark::DoNotOptimize(materials.locate(QStringLiteral("fmaterial_name"), typed, List::Match::Prefix));
+    }
+    if (materials.row() < catalogue.materials() - 12)
+        state.SkipWithError("the search did not find the name");
+    state.counters["records"] = materials.recordCount();
+}
+BENCHMARK(BM_LocatePrefix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -76,6 +81,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    Files files;
+    g_files = &files;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

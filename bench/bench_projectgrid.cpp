@@ -3,9 +3,9 @@
 // grid and the grid repainted afterwards.
 #include "benchfixture.h"
 #include "db/maindata.h"
-#include "dialogs.h"
 #include "appcontext.h"
 #include "mainform.h"
+#include "silentdialogs.h"
 #include "specificationpanel.h"
 #include "widgets/projectgrid.h"
 
@@ -15,15 +15,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class SilentDialogs : public Dialogs
-{
-public:
-    void message(const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-    QString input(const QString &, const QString &, const QString &initial) override { return initial; }
-    void error(const QString &) override {}
-};
 
 // The main window over the benchmark catalogue, shown, with the project view open
 // and N lines in the project.

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 // A full recalculation run over a project of N lines against 10 000 materials
 // and 10 000 paints; the table keeps its prices between runs, as it does when a
 // run follows every cell change.
@@ -27,10 +30,43 @@ static void BM_RecalculateTextTable(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculateTextTable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
+static std::map<int, std::unique_ptr<benchfixture::CatalogueFile>> *g_catalogues = nullptr;
+
+// A run over a project of L lines against C materials and C paints, for small and
+// large catalogues: what a run costs should follow the lines, not the catalogues.
+static void BM_RecalculateByCatalogueSize(benchmark::State &state)
+{
+    auto &catalogue = (*g_catalogues)[int(state.range(0))];
+    if (!catalogue)
+        catalogue = std::make_unique<benchfixture::CatalogueFile>(int(state.range(0)), int(state.range(0)));
+    TextTable table(int(state.range(1)));
+    benchfixture::fillProject(table, *catalogue);
+    const QSqlDatabase db = catalogue->connection();
+    if (!recalculateProject(table, db).complete) {
+        state.SkipWithError("the project did not price");
+        return;
+    }
+    for (auto _ : state) {
+        const RecalculationResult result = recalculateProject(table, db);
+        benchmark::DoNotOptimize(result.complete);
+    }
+    state.counters["catalogue_rows"] = double(state.range(0));
+    state.counters["lines"] = double(state.range(1));
+}
+BENCHMARK(BM_RecalculateByCatalogueSize)
+    ->ArgNames({"catalogue", "lines"})
+    ->Args({1000, 1})
+    ->Args({1000, 1000})
+    ->Args({100000, 1})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    std::map<int, std::unique_ptr<benchfixture::CatalogueFile>> catalogues;
+    g_catalogues = &catalogues;
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

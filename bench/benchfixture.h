@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <malloc.h>
+#include <unistd.h>
+#include <cstdio>
+
 // What the recalculation benchmarks share: a catalogue database in a temporary
 // file and a project filled with lines that use it.
 namespace benchfixture {
@@ -94,6 +98,82 @@ private:
     QString m_path;
     Database m_db;
 };
+
+// A database file with the schema and `orders` orders, each with texts of the
+// lengths a workshop's orders have.
+class OrdersFile
+{
+public:
+    explicit OrdersFile(int orders) : m_orders(orders), m_path(m_dir.filePath(QStringLiteral("c_tamrik.db")))
+    {
+        Database::createFile(m_path);
+        Database database;
+        database.open(m_path);
+        QSqlDatabase db = database.connection();
+        db.transaction();
+        QSqlQuery query(db);
+        if (!query.prepare(QStringLiteral(
+                "insert into torder (forder_FIO, forder_price0, forder_price, forder_sign, forder_comment, "
+                "forder_create, forder_phone, forder_addresse, forder_podbor_paint, forder_design, forder_fitting, "
+                "forder_delivery, forder_date, forder_manager, forder_price1) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            throw DbError(query.lastError().text());
+        for (int i = 0; i < orders; ++i) {
+            const QString day = QStringLiteral("%1").arg(1 + i % 28, 2, 10, QChar('0'));
+            const QVariantList values = {QStringLiteral("Заказчик %1 Сергей Петрович").arg(i),
+                                         QStringLiteral("%1\u00a0928,80").arg(1 + i % 90),
+                                         QStringLiteral("%1\u00a0342,20").arg(1 + i % 90),
+                                         QStringLiteral("№ %1 от %2.12.2026").arg(i).arg(day),
+                                         QStringLiteral("Монтаж в январе"),
+                                         QStringLiteral("2026_12_%1_10_15").arg(day),
+                                         QStringLiteral("+7 912 345-67-89"),
+                                         QStringLiteral("г. Екатеринбург, ул. Лесная, д. %1").arg(i % 200),
+                                         QStringLiteral("0,00"),
+                                         QStringLiteral("1500,00"),
+                                         QStringLiteral("350,00"),
+                                         QStringLiteral("1200,00"),
+                                         QStringLiteral("%1.12.2026").arg(day),
+                                         QStringLiteral("Ольга, +7 922 111-22-33"),
+                                         QStringLiteral("413,40")};
+            for (qsizetype v = 0; v < values.size(); ++v)
+                query.bindValue(int(v), values.at(v));
+            if (!query.exec())
+                throw DbError(query.lastError().text());
+        }
+        db.commit();
+    }
+
+    QString path() const { return m_path; }
+    // The folder that holds the file, ending with a separator, as the program's folder.
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    int orders() const { return m_orders; }
+
+private:
+    int m_orders;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// The process's resident memory, in megabytes.
+inline double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The heap the process holds in live allocations, in megabytes: unlike the
+// resident size it falls again when memory is freed.
+inline double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
 // The catalogue of the benchmarks: 10 000 materials and 10 000 paints, made once.
 inline const CatalogueFile &catalogue()
