@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "db/list.h"
+#include "textwidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,15 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_titles(new TitleMode
             updateFrozen();
         }
     });
+}
+
+DataGrid::~DataGrid() = default;
+
+TextWidths &DataGrid::textWidths()
+{
+    if (!m_textWidths || m_textWidths->font() != font())
+        m_textWidths = std::make_unique<TextWidths>(font());
+    return *m_textWidths;
 }
 
 void DataGrid::setList(List *list)
@@ -632,11 +642,14 @@ void DataGrid::showFindDialog()
     }
 }
 
+// Every value is measured as the grid shows it, the list's own text, in the
+// grid's cell font; the widest decides. A value narrower than the title gives
+// the title's width, so only the widest value of a column matters.
 void DbGridEhOpti(DataGrid *grid, List *list)
 {
     if (!grid || !list || !list->isOpen())
         return;
-    const QFontMetrics metrics(grid->font());
+    TextWidths &widths = grid->textWidths();
     const ListModel *records = list->model();
     const int count = list->recordCount();
     const QList<DataGrid::Column> columns = grid->columns();
@@ -644,14 +657,12 @@ void DbGridEhOpti(DataGrid *grid, List *list)
         grid->setUpdatesEnabled(false);
         int width = 30;
         if (visible > 0) {
-            const int title = metrics.horizontalAdvance(columns.at(visible).title);
+            const int title = widths.width(columns.at(visible).title);
             const int field = list->fieldIndex(columns.at(visible).field);
             int widest = 0;
-            for (int row = 0; row < count; ++row) {
-                const int w = field >= 0 ? metrics.horizontalAdvance(records->value(row, field).toString()) : 0;
-                widest = std::max(widest, w >= title ? w + 16 : title);
-            }
-            width = widest + 10;
+            for (int row = 0; row < count && field >= 0; ++row)
+                widest = std::max(widest, widths.width(records->bytes(row, field)));
+            width = (count == 0 ? 0 : widest >= title ? widest + 16 : title) + 10;
         }
         grid->setWidthAt(visible, width);
         list->first();

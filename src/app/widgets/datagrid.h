@@ -3,9 +3,12 @@
 #include <QIdentityProxyModel>
 #include <QTableView>
 
+#include <memory>
+
 class List;
 class QDialog;
 class QMenu;
+class TextWidths;
 
 // The search state of a family of grids: the characters typed so far and the
 // remembered column (a field name). Grids of one family share one object.
@@ -31,6 +34,7 @@ public:
     };
 
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     void setList(List *list);
     List *list() const { return m_list; }
@@ -87,6 +91,9 @@ public:
     // columns. False, and the cursor stays, when no record does.
     bool findNext(const QString &text, bool allColumns, bool caseSensitive);
 
+    // Measures texts in the grid's cell font; kept while the font stays.
+    TextWidths &textWidths();
+
 signals:
     // A cell edited in place: the list's row and field and the new text.
     void cellEdited(int row, const QString &field, const QString &text);
@@ -133,6 +140,7 @@ private:
     bool m_editable = false;
     QMenu *m_menu = nullptr;
     QDialog *m_findDialog = nullptr;
+    std::unique_ptr<TextWidths> m_textWidths;
 };
 
 // Fits the grid's column widths to the list's values and titles; the list ends

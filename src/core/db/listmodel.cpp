@@ -35,9 +35,8 @@ int ListModel::fieldIndex(const QString &field) const
 
 QString ListModel::text(int row, int column) const
 {
-    const size_t i = cell(row, column);
-    const size_t begin = i == 0 ? 0 : m_records.ends[i - 1];
-    return QString::fromUtf8(m_records.text.data() + begin, qsizetype(m_records.ends[i] - begin));
+    const std::string_view cell = bytes(row, column);
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
 }
 
 QVariant ListModel::value(int row, int column) const

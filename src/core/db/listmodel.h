@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The records of one list, fetched whole, shown read-only by every grid over the list.
@@ -38,6 +39,13 @@ public:
     QVariant value(int row, int column) const;
     // A cell as text; empty for null.
     QString text(int row, int column) const;
+    // A cell as the database's UTF-8 bytes, valid until the records change.
+    std::string_view bytes(int row, int column) const
+    {
+        const size_t i = cell(row, column);
+        const size_t begin = i == 0 ? 0 : m_records.ends[i - 1];
+        return std::string_view(m_records.text).substr(begin, m_records.ends[i] - begin);
+    }
 
     void reset(Records records);
     void clear();
