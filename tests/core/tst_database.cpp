@@ -449,6 +449,63 @@ private slots:
         QCOMPARE(list.text("fmaterial_name"), QString());
     }
 
+    // Locating compares the cells' stored bytes; it must find what comparing the
+    // decoded texts finds: composed and decomposed letters, characters outside
+    // the basic plane, half of one, bytes that are no UTF-8, a byte order mark.
+    void locateFindsWhatTheDecodedTextsMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("Cyrillic prefix") << QStringLiteral("Фан") << false;
+        QTest::newRow("no-break space") << QStringLiteral("Фанера\u00a0") << false;
+        QTest::newRow("composed letter") << QStringLiteral("\u00c9") << false;
+        QTest::newRow("decomposed letter") << QStringLiteral("E\u0301") << false;
+        QTest::newRow("base letter of both") << QStringLiteral("E") << false;
+        QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600") << false;
+        QTest::newRow("half a character") << QString(QChar(0xD83D)) << false;
+        QTest::newRow("before undecodable bytes") << QStringLiteral("Ab") << false;
+        QTest::newRow("undecodable bytes") << QStringLiteral("Ab\ufffd") << false;
+        QTest::newRow("byte order mark") << QStringLiteral("\ufeffБук") << false;
+        QTest::newRow("after a byte order mark") << QStringLiteral("Бук") << false;
+        QTest::newRow("whole, after a byte order mark") << QStringLiteral("Бук") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("whole name") << QStringLiteral("Фанера 18 мм") << true;
+        QTest::newRow("whole name, longer cell") << QStringLiteral("Фанера") << true;
+        QTest::newRow("whole undecodable cell") << QStringLiteral("Ab\ufffd") << true;
+    }
+    void locateFindsWhatTheDecodedTextsMatch()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, exact);
+        const QString file = path(QStringLiteral("locate_%1.db").arg(QTest::currentDataTag()));
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        QSqlQuery insert(db.connection());
+        QVERIFY(insert.prepare(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)")));
+        const QList<QByteArray> cells = {"Щит", "Фанера 18 мм", "Фанера\xc2\xa0" "18", "E\xcc\x81", "\xc3\x89",
+                                         "\xf0\x9f\x98\x80 smile", "Ab\xff", "\xef\xbb\xbf\xd0\x91\xd1\x83\xd0\xba",
+                                         "Фанера"};
+        for (const QByteArray &cell : cells) {
+            // Bytes go in as they stand, valid UTF-8 or not.
+            insert.bindValue(0, cell);
+            QVERIFY(insert.exec());
+        }
+        List list(db, QStringLiteral("ZQ_type_materials"), QStringLiteral("select * from ttype_materials order by id"));
+        list.open();
+        int expected = -1;
+        for (int row = 0; row < list.recordCount() && expected < 0; ++row) {
+            const QString value = list.text(row, QStringLiteral("fmaterial_name"));
+            if (exact ? value == text : value.startsWith(text))
+                expected = row;
+        }
+        list.last();
+        const bool found = list.locate(QStringLiteral("fmaterial_name"), text,
+                                       exact ? List::Match::Exact : List::Match::Prefix);
+        QCOMPARE(found, expected >= 0);
+        QCOMPARE(list.row(), expected >= 0 ? expected : list.recordCount() - 1);
+    }
+
     void emptyListHasNoCurrentRecord()
     {
         const QString file = path("empty.db");

@@ -192,10 +192,30 @@ bool List::locate(const QString &field, const QString &text, Match match)
     const int column = fieldIndex(field);
     if (column < 0)
         throw DbError(QStringLiteral("В списке %1 нет поля %2").arg(m_name, field));
-    return locateIf([&](int r) {
-        const QString value = m_model.text(r, column);
-        return match == Match::Exact ? value == text : value.startsWith(text, Qt::CaseSensitive);
-    });
+    // A whole text compares as its UTF-8 bytes against the cells' own bytes: a
+    // cell begins with (or equals) the text exactly when its bytes begin with
+    // (or equal) the text's. A text with half a character, or with the sign that
+    // stands for undecodable bytes, compares as decoded text.
+    if (!text.isValidUtf16() || text.contains(QChar::ReplacementCharacter)) {
+        return locateIf([&](int r) {
+            const QString value = m_model.text(r, column);
+            return match == Match::Exact ? value == text : value.startsWith(text, Qt::CaseSensitive);
+        });
+    }
+    const QByteArray bytes = text.toUtf8();
+    const std::string_view wanted(bytes.constData(), size_t(bytes.size()));
+    const int count = recordCount();
+    for (int r = 0; r < count; ++r) {
+        std::string_view cell = m_model.bytes(r, column);
+        // Decoding drops a byte order mark at a cell's start.
+        if (cell.starts_with("\xEF\xBB\xBF"))
+            cell.remove_prefix(3);
+        if (match == Match::Exact ? cell == wanted : cell.starts_with(wanted)) {
+            setRow(r);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool List::locateIf(const std::function<bool(int)> &accept)
