@@ -28,6 +28,7 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
                      &PickerForm::openForRow);
     QObject::connect(specification, &SpecificationPanel::paintPickerRequested, &f_sel_paint,
                      &PickerForm::openForRow);
+    QObject::connect(specification, &SpecificationPanel::batchDeletionRequested, &Packetdel, &PacketDelForm::fill);
 
     // "Открыть подбор" shows the selection window, whose "Справочник" buttons show
     // the catalogue windows.

@@ -1,9 +1,113 @@
 #include "packetdelform.h"
 
 #include "appcontext.h"
+#include "db/dberror.h"
+#include "db/maindata.h"
+#include "dialogs.h"
+#include "recordtimeconfirmation.h"
+#include "specification.h"
+#include "specificationmessages.h"
+#include "widgets/formparts.h"
 
-PacketDelForm::PacketDelForm(AppContext &context, QWidget *parent) : QWidget(parent, Qt::Window), m_context(context)
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace messages = specification_messages;
+
+PacketDelForm::PacketDelForm(AppContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_context(context)
 {
     setObjectName(QStringLiteral("Packetdel"));
     setWindowTitle(QStringLiteral("Пакетное удаление"));
+    setFont(tahoma(13));
+    setFixedSize(435, 435);
+
+    Label1 = new QLabel(QStringLiteral("Отметьте удаляемые из спецификации заказа позиции "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(16, 4, 401, 17);
+
+    chklst1 = new QListWidget(this);
+    chklst1->setObjectName(QStringLiteral("chklst1"));
+    chklst1->setGeometry(16, 22, 401, 377);
+
+    Edit1 = addEdit(this, "Edit1", {16, 406, 305, 21});
+    btn1 = addButton(this, "btn1", {336, 404, 81, 25}, QStringLiteral("Удалить"));
+    connect(btn1, &QPushButton::clicked, this, &PacketDelForm::btn1Click);
+    centreOnScreen(this);
+}
+
+void PacketDelForm::fill(qint64 orderId)
+{
+    m_orderId = orderId;
+    show();
+    raise();
+    chklst1->clear();
+    List &lines = m_context.data().ZQ_nomenkl;
+    if (!lines.isOpen())
+        return;
+    lines.first();
+    QStringList items;
+    items.reserve(lines.recordCount());
+    for (int record = 0; record < lines.recordCount(); ++record)
+        items.append(batchItemText(lines.text(record, QStringLiteral("id")),
+                                   lines.text(record, QStringLiteral("fnomenkl_product_name"))));
+    chklst1->addItems(items);
+    for (int i = 0; i < chklst1->count(); ++i) {
+        QListWidgetItem *item = chklst1->item(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QList<qint64> PacketDelForm::tickedIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < chklst1->count(); ++i) {
+        const QListWidgetItem *item = chklst1->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        if (const std::optional<qint64> id = batchItemId(item->text()))
+            ids.append(*id);
+    }
+    return ids;
+}
+
+void PacketDelForm::btn1Click()
+{
+    MainData &data = m_context.data();
+    Dialogs &dialogs = m_context.dialogs();
+    if (m_orderId == 0)
+        return;
+    std::optional<QString> stamp;
+    try {
+        stamp = orderStamp(data.ZQ_exe, m_orderId);
+    } catch (const DbError &error) {
+        dialogs.error(messages::deleteFailed(error.message()));
+        return;
+    }
+    if (!stamp) {
+        dialogs.message(messages::orderMissing(m_orderId));
+        return;
+    }
+    if (!confirmRecordTime(dialogs, messages::kDeleteLines, *stamp, StampSeparators::CommaToo))
+        return;
+    const QList<qint64> ids = tickedIds();
+    try {
+        deleteLinesOfOrder(data.ZQ_exe, m_orderId, ids);
+    } catch (const CostTextError &error) {
+        dialogs.error(error.message());
+        return;
+    } catch (const DbError &error) {
+        dialogs.error(messages::deleteFailed(error.message()));
+        return;
+    }
+    Edit1->setText(idListText(ids));
+    try {
+        reopenAfterLinesDeleted(data, m_orderId);
+    } catch (const DbError &error) {
+        dialogs.error(messages::refreshFailed(error.message()));
+    }
+    dialogs.message(messages::kLinesDeleted);
 }

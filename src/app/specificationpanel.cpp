@@ -5,14 +5,52 @@
 #include "dialogs.h"
 #include "projectcolumns.h"
 #include "recalculation.h"
+#include "db/dberror.h"
+#include "db/orderstatements.h"
+#include "numbers.h"
+#include "specification.h"
+#include "specificationmessages.h"
 #include "widgets/datagrid.h"
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+
+namespace {
+
+namespace messages = specification_messages;
+
+const QList<DataGrid::Column> kSpecificationColumns = {
+    {QStringLiteral("id"), QStringLiteral("ID в БД"), 64},
+    {QStringLiteral("fnomenkl_product_name"), QStringLiteral("Наименование"), 64},
+    {QStringLiteral("fnomenkl_product_sign"), QStringLiteral("Обозн."), 64},
+    {QStringLiteral("fnomenkl_quantity"), QStringLiteral("Кол."), 64},
+    {QStringLiteral("fnomenkl_l"), QStringLiteral("Длина"), 64},
+    {QStringLiteral("fnomenkl_w"), QStringLiteral("Ширина"), 64},
+    {QStringLiteral("fnomenkl_t"), QStringLiteral("Толщина"), 64},
+    {QStringLiteral("fnomenkl_a"), QStringLiteral("Общ. пл. м2"), 64},
+    {QStringLiteral("fnomenkl_sum_mat"), QStringLiteral("Стоимость р."), 64},
+    {QStringLiteral("fnomenkl_sum_all"), QStringLiteral("Стоим. с окр. р."), 64},
+    {QStringLiteral("fnomenkl_material_name"), QStringLiteral("Материал"), 64},
+    {QStringLiteral("fnomenkl_material_sign"), QStringLiteral("мат.обозн."), 64},
+    {QStringLiteral("fnomenkl_material_price_type"), QStringLiteral("мат.тип.расц."), 64},
+    {QStringLiteral("fnomenkl_material_price"), QStringLiteral("мат.расц.р."), 64},
+    {QStringLiteral("fnomenkl_paint_name"), QStringLiteral("Краска"), 64},
+    {QStringLiteral("fnomenkl_paint_sign"), QStringLiteral("краска обозн."), 64},
+    {QStringLiteral("fnomenkl_paint_price"), QStringLiteral("кр.расц. р."), 64},
+    {QStringLiteral("fnomenkl_paint_area"), QStringLiteral("кр.пл. м2"), 64},
+    {QStringLiteral("fnomenkl_paint_price_type"), QStringLiteral("метод окраски"), 64},
+    {QStringLiteral("fnomenkl_sum_paint"), QStringLiteral("кр.стоим. р."), 64},
+};
+
+// The stored specification's background.
+const QColor kCream(255, 251, 240);
+
+}  // namespace
 
 SpecificationPanel::SpecificationPanel(AppContext &context, QWidget *parent)
     : QGroupBox(QStringLiteral("Спецификация заказа"), parent), m_context(context)
@@ -61,10 +99,33 @@ SpecificationPanel::SpecificationPanel(AppContext &context, QWidget *parent)
     dbgrdh1 = new DataGrid(g);
     dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
     dbgrdh1->setGeometry(hyprgrd1->geometry());
+    dbgrdh1->setColumns(kSpecificationColumns);
     dbgrdh1->setList(&context.data().ZQ_nomenkl);
+    QPalette cream = dbgrdh1->palette();
+    cream.setColor(QPalette::Base, kCream);
+    dbgrdh1->setPalette(cream);
     dbgrdh1->setBehaviour({&context.mainSearch, &context.mainSearch, DataGrid::SearchColumn::CurrentRemembered,
                            DataGrid::AfterEsc::Stop, {}});
     dbgrdh1->raise();
+
+    pm6 = new QMenu(dbgrdh1);
+    pm6->setObjectName(QStringLiteral("pm6"));
+    N11 = pm6->addAction(QStringLiteral("Удалить строку из спецификации"));
+    N11->setObjectName(QStringLiteral("N11"));
+    N13 = pm6->addAction(QStringLiteral("Копировать все в проект"));
+    N13->setObjectName(QStringLiteral("N13"));
+    N14 = pm6->addAction(QStringLiteral("Копировать строку в проект"));
+    N14->setObjectName(QStringLiteral("N14"));
+    N9 = pm6->addAction(QStringLiteral("Удалить пакетно из спецификации"));
+    N9->setObjectName(QStringLiteral("N9"));
+    dbgrdh1->setPopupMenu(pm6);
+    connect(N11, &QAction::triggered, this, &SpecificationPanel::N11Click);
+    connect(N13, &QAction::triggered, this, &SpecificationPanel::N13Click);
+    connect(N14, &QAction::triggered, this, &SpecificationPanel::N14Click);
+    connect(N9, &QAction::triggered, this, &SpecificationPanel::N9Click);
+    connect(btn_add_order, &QPushButton::clicked, this, &SpecificationPanel::btn_add_orderClick);
+    connect(BitBtn6, &QPushButton::clicked, this, &SpecificationPanel::BitBtn6Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &SpecificationPanel::BitBtn1Click);
 
     connect(N8, &QAction::triggered, this, &SpecificationPanel::N8Click);
     connect(N10, &QAction::triggered, this, &SpecificationPanel::N10Click);
@@ -181,4 +242,151 @@ void SpecificationPanel::BitBtn7Click()
 void SpecificationPanel::btn_recalcClick()
 {
     recalculateOrReport();
+}
+
+void SpecificationPanel::btn_add_orderClick()
+{
+    enterIntoOrder(1, hyprgrd1->rowCount() - 1, messages::kEnterAll.question, messages::kEnterAll.inputCaption);
+}
+
+void SpecificationPanel::BitBtn6Click()
+{
+    const int row = hyprgrd1->currentRow();
+    enterIntoOrder(row, row, messages::kEnterSelected.question, messages::kEnterSelected.inputCaption);
+}
+
+void SpecificationPanel::enterIntoOrder(int first, int last, const QString &question, const QString &inputCaption)
+{
+    MainData &data = m_context.data();
+    Dialogs &dialogs = m_context.dialogs();
+    if (!data.ZQ_order.isOpen() || !data.ZQ_order.hasCurrent()) {
+        dialogs.message(messages::kNoOrder);
+        return;
+    }
+    const qint64 orderId = data.ZQ_order.integer(QStringLiteral("id"));
+    const RecordTimeTexts texts{messages::kEnterAll.questionCaption, question, messages::kEnterAll.cancelled,
+                                inputCaption};
+    if (!confirmRecordTime(dialogs, texts, data.ZQ_order.text(QStringLiteral("forder_create"))))
+        return;
+    try {
+        enterLinesIntoOrder(data.ZQ_exe, orderId, *hyprgrd1, first, last);
+    } catch (const CostTextError &error) {
+        dialogs.error(error.message());
+        return;
+    } catch (const DbError &) {
+        dialogs.message(messages::kEnterFailed);
+        return;
+    }
+    try {
+        reopenAfterLinesEntered(data, orderId);
+    } catch (const DbError &error) {
+        dialogs.error(messages::refreshFailed(error.message()));
+    }
+    dialogs.message(messages::kEntered + QString::number(orderId));
+    emit m_context.projectStored();
+}
+
+void SpecificationPanel::BitBtn1Click()
+{
+    MainData &data = m_context.data();
+    const QString id = data.ZQ_order.text(QStringLiteral("id"));
+    if (id.isEmpty())
+        return;
+    try {
+        data.ZQ_nomenkl.close();
+        data.ZQ_nomenkl.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
+        data.ZQ_nomenkl.open();
+    } catch (const DbError &error) {
+        m_context.dialogs().error(error.message());
+    }
+    showSpecificationView();
+}
+
+qint64 SpecificationPanel::specificationOrderId() const
+{
+    const List &lines = m_context.data().ZQ_nomenkl;
+    if (lines.boundValues().size() == 1)
+        return lines.boundValues().constFirst().toLongLong();
+    return m_context.data().ZQ_order.integer(QStringLiteral("id"));
+}
+
+void SpecificationPanel::N11Click()
+{
+    MainData &data = m_context.data();
+    Dialogs &dialogs = m_context.dialogs();
+    List &lines = data.ZQ_nomenkl;
+    if (!lines.isOpen() || !lines.hasCurrent())
+        return;
+    const qint64 lineId = lines.integer(QStringLiteral("id"));
+    // The totals written are those of the order the line belongs to.
+    const qint64 orderId = lines.integer(QStringLiteral("fnomenkl_forder"));
+    std::optional<QString> stamp;
+    try {
+        stamp = orderStamp(data.ZQ_exe, orderId);
+    } catch (const DbError &error) {
+        dialogs.error(messages::deleteFailed(error.message()));
+        return;
+    }
+    if (!stamp) {
+        dialogs.message(messages::orderMissing(orderId));
+        return;
+    }
+    if (!confirmRecordTime(dialogs, messages::kDeleteLine, *stamp))
+        return;
+    try {
+        deleteLinesOfOrder(data.ZQ_exe, orderId, {lineId});
+    } catch (const CostTextError &error) {
+        dialogs.error(error.message());
+        return;
+    } catch (const DbError &error) {
+        dialogs.error(messages::deleteFailed(error.message()));
+        return;
+    }
+    try {
+        reopenAfterLinesDeleted(data, orderId);
+    } catch (const DbError &error) {
+        dialogs.error(messages::refreshFailed(error.message()));
+    }
+    dialogs.message(messages::kLineDeleted);
+}
+
+void SpecificationPanel::N13Click()
+{
+    List &lines = m_context.data().ZQ_nomenkl;
+    if (!lines.isOpen())
+        return;
+    const ProjectGrid::UpdateScope updating(*hyprgrd1);
+    // The first line goes into the project's last row, each further one into a
+    // row appended for it. A stored line without a product name is passed over.
+    bool first = true;
+    for (int record = 0; record < lines.recordCount(); ++record) {
+        const QStringList cells = projectCellsOfLine(lines, record);
+        if (trim32(cells.at(0)).isEmpty())
+            continue;
+        const int row = first ? hyprgrd1->rowCount() - 1 : hyprgrd1->appendRow();
+        first = false;
+        for (int column = 0; column < cells.size(); ++column)
+            hyprgrd1->setCell(column, row, cells.at(column));
+    }
+    lines.last();
+}
+
+void SpecificationPanel::N14Click()
+{
+    List &lines = m_context.data().ZQ_nomenkl;
+    if (!lines.isOpen() || !lines.hasCurrent())
+        return;
+    const QStringList cells = projectCellsOfLine(lines, lines.row());
+    if (trim32(cells.at(0)).isEmpty())
+        return;
+    const ProjectGrid::UpdateScope updating(*hyprgrd1);
+    const int row = hyprgrd1->rowCount() - 1;
+    for (int column = 0; column < cells.size(); ++column)
+        hyprgrd1->setCell(column, row, cells.at(column));
+    hyprgrd1->appendRow();
+}
+
+void SpecificationPanel::N9Click()
+{
+    emit batchDeletionRequested(specificationOrderId());
 }

@@ -31,6 +31,10 @@ public:
     // project buttons disabled.
     void showSpecificationView();
 
+    // The order whose lines the specification list shows: its bound order id, or
+    // the current order where the list holds no one order's lines; 0 for none.
+    qint64 specificationOrderId() const;
+
     // The marked project row: 0 until a cell of the project is clicked.
     int markedRow = 0;
 
@@ -40,6 +44,8 @@ public:
     QMenu *pm5;
     QAction *N8, *N10;
     DataGrid *dbgrdh1;
+    QMenu *pm6;
+    QAction *N11, *N13, *N14, *N9;
 
 public slots:
     void hyprgrd1Click();
@@ -50,16 +56,29 @@ public slots:
     void N10Click();
     void BitBtn7Click();
     void btn_recalcClick();
+    void btn_add_orderClick();
+    void BitBtn6Click();
+    void BitBtn1Click();
+    void N11Click();
+    void N13Click();
+    void N14Click();
+    void N9Click();
 
 signals:
     // The ellipsis button of a line's material or paint cell was pressed.
     void materialPickerRequested(int row);
     void paintPickerRequested(int row);
+    // "Удалить пакетно из спецификации": the batch deletion window is to be filled
+    // with the specification's lines of the order and shown.
+    void batchDeletionRequested(qint64 orderId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Enters project rows first to last into the current order.
+    void enterIntoOrder(int first, int last, const QString &question, const QString &inputCaption);
+
     AppContext &m_context;
     bool m_recalculating = false;
 };

@@ -113,6 +113,29 @@ QString plainNumberText(double value)
     return text;
 }
 
+QString currencyText(double value)
+{
+    // Whole ten-thousandths, as a fixed-point currency value holds them.
+    const double scaled = std::nearbyint(value * 10000.0);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2233720368547758e18 - 1024)
+        return {};
+    const long long units = std::llrint(scaled);
+    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                                   : static_cast<unsigned long long>(units);
+    QString text = units < 0 ? QStringLiteral("-") : QString();
+    text += QString::number(magnitude / 10000ULL);
+    unsigned long long fraction = magnitude % 10000ULL;
+    if (fraction != 0) {
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        text += QChar(',') + QStringLiteral("%1").arg(fraction, digits, 10, QChar('0'));
+    }
+    return text;
+}
+
 std::optional<double> parseNumber(const QString &text)
 {
     const QString t = trim32(text);

@@ -22,6 +22,11 @@ QString amountText(double value);
 // Shortest text giving back the value with up to 15 significant digits: "0,5", "12".
 QString plainNumberText(double value);
 
+// Plain currency text: the value rounded to four decimals (halves to even), in the
+// shortest form with a decimal comma and no grouping: "1164", "798,5", "0". Empty
+// for a value that has no such form (not finite, or beyond ±922 337 203 685 477).
+QString currencyText(double value);
+
 // Reads a number text: blanks around it ignored, optional sign, digits, an optional
 // decimal comma with digits, an optional exponent. A point, a group separator or an
 // empty text fail.

@@ -49,6 +49,29 @@ private slots:
         QCOMPARE(::plainNumberText(value), text);
     }
 
+    void currencyText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1164.0 << QString("1164");
+        QTest::newRow("one decimal") << 798.5 << QString("798,5");
+        QTest::newRow("zero") << 0.0 << QString("0");
+        QTest::newRow("sum with binary noise") << 0.1 + 0.2 << QString("0,3");
+        QTest::newRow("four decimals") << 0.0625 << QString("0,0625");
+        QTest::newRow("half to even, down") << 1.03125 << QString("1,0312");
+        QTest::newRow("half to even, up") << 1.09375 << QString("1,0938");
+        QTest::newRow("negative") << -2.5 << QString("-2,5");
+        QTest::newRow("small negative rounds to zero") << -0.00001 << QString("0");
+        QTest::newRow("beyond the form") << 1e20 << QString();
+        QTest::newRow("not finite") << qInf() << QString();
+    }
+    void currencyText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(::currencyText(value), text);
+    }
+
     void roundHundredths_data()
     {
         QTest::addColumn<double>("value");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The statements of the orders and of their stored specification; every value is bound.
 namespace orderstatements {
@@ -13,8 +14,25 @@ inline const QString kDeleteOrder = QStringLiteral("delete from torder where id=
 inline const QString kSetTotals =
     QStringLiteral("update torder set forder_price1=?,forder_price0=?,forder_price=? where id=?");
 inline const QString kTotals = QStringLiteral("select forder_price0,forder_price,forder_price1 from torder where id=?");
-inline const QString kLineCosts =
-    QStringLiteral("select fnomenkl_sum_mat,fnomenkl_sum_paint,fnomenkl_sum_all from tnomenkl where fnomenkl_forder=?");
+inline const QString kOrderStamp = QStringLiteral("select forder_create from torder where id=?");
+inline const QString kLineCosts = QStringLiteral(
+    "select id,fnomenkl_sum_mat,fnomenkl_sum_paint,fnomenkl_sum_all from tnomenkl where fnomenkl_forder=?");
+// Lines of one order by their ids, the ids bound as one JSON array ("[12,15,18]").
+inline const QString kDeleteLinesOfOrder = QStringLiteral(
+    "delete from tnomenkl where fnomenkl_forder=? and id in (select value from json_each(?))");
+// The fields of a stored line that hold the 19 project cells, in project column order.
+inline const QStringList kLineFields = {
+    QStringLiteral("fnomenkl_product_name"),  QStringLiteral("fnomenkl_product_sign"),
+    QStringLiteral("fnomenkl_quantity"),      QStringLiteral("fnomenkl_l"),
+    QStringLiteral("fnomenkl_w"),             QStringLiteral("fnomenkl_t"),
+    QStringLiteral("fnomenkl_a"),             QStringLiteral("fnomenkl_sum_mat"),
+    QStringLiteral("fnomenkl_sum_all"),       QStringLiteral("fnomenkl_material_name"),
+    QStringLiteral("fnomenkl_material_sign"), QStringLiteral("fnomenkl_material_price_type"),
+    QStringLiteral("fnomenkl_material_price"), QStringLiteral("fnomenkl_paint_name"),
+    QStringLiteral("fnomenkl_paint_sign"),    QStringLiteral("fnomenkl_paint_price"),
+    QStringLiteral("fnomenkl_paint_area"),    QStringLiteral("fnomenkl_paint_price_type"),
+    QStringLiteral("fnomenkl_sum_paint"),
+};
 // One stored line: the 19 project cells in column order, then the order's id.
 inline const QString kInsertLine = QStringLiteral(
     "insert into tnomenkl (fnomenkl_product_name,fnomenkl_product_sign,fnomenkl_quantity,fnomenkl_l,fnomenkl_w,"
