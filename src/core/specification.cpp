@@ -56,29 +56,6 @@ CurrencyTotals currencyTotals(const OrderTotals &totals)
     return texts;
 }
 
-// Runs one prepared insert per line, the statement prepared once.
-class LineInserter
-{
-public:
-    explicit LineInserter(const StatementRunner &runner) : m_query(runner.connection())
-    {
-        if (!m_query.prepare(orderstatements::kInsertLine))
-            throw DbError(m_query.lastError().text());
-    }
-
-    void insert(const ProjectTable &project, int row, qint64 orderId)
-    {
-        for (int column = 0; column < ProjectTable::kColumns; ++column)
-            m_query.bindValue(column, project.cell(column, row));
-        m_query.bindValue(ProjectTable::kColumns, orderId);
-        if (!m_query.exec())
-            throw DbError(m_query.lastError().text());
-    }
-
-private:
-    QSqlQuery m_query;
-};
-
 }  // namespace
 
 std::optional<QString> orderStamp(const StatementRunner &runner, qint64 orderId)
@@ -143,16 +120,20 @@ int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const Pro
     totals.painting += added.painting;
     runner.exec(orderstatements::kSetTotals,
                 {amountText(totals.painting), amountText(totals.material), amountText(totals.total), orderId});
-    int stored = 0;
-    LineInserter inserter(runner);
+    QList<QVariantList> lines;
     for (int row = first; row <= last; ++row) {
         if (trim32(project.cell(ProjectColumn::ProductName, row)).isEmpty())
             continue;
-        inserter.insert(project, row, orderId);
-        ++stored;
+        QVariantList values;
+        values.reserve(ProjectTable::kColumns + 1);
+        for (int column = 0; column < ProjectTable::kColumns; ++column)
+            values << project.cell(column, row);
+        values << orderId;
+        lines << values;
     }
+    runner.execRows(orderstatements::kInsertLine, lines);
     transaction.commit();
-    return stored;
+    return int(lines.size());
 }
 
 OrderTotals deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId, const QList<qint64> &lineIds)
