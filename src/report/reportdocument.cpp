@@ -16,13 +16,14 @@ ReportDocument::ReportDocument(ReportTemplate report, ExpressionEvaluator evalua
 {
 }
 
-ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope) const
+ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope,
+                                                bool growth) const
 {
     Measured m;
     const qsizetype n = band.objects.size();
     m.rects.reserve(n);
     m.texts.reserve(n);
-    QList<double> growth(n, 0.0);
+    QList<double> lack(n, 0.0);
     for (qsizetype i = 0; i < n; ++i) {
         const ReportObject &o = band.objects.at(i);
         m.rects.append(o.rect);
@@ -31,9 +32,12 @@ ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const E
             continue;
         }
         m.texts.append(m_evaluator.expand(o.text, scope));
-        if (o.wordWrap)
-            growth[i] = std::max(0.0, TextBox::neededHeight(o, m.texts.last(), o.rect.width()) - o.rect.height());
+        if (o.wordWrap && growth)
+            lack[i] = std::max(0.0, TextBox::neededHeight(o, m.texts.last(), o.rect.width()) - o.rect.height());
     }
+    m.height = band.height;
+    if (!growth)
+        return m;
 
     // A row grows by its tallest lack; rows below move down by what grew above them.
     QList<qsizetype> order(n);
@@ -46,7 +50,7 @@ ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const E
         const QRectF &r = band.objects.at(i).rect;
         for (qsizetype j = 0; j < n; ++j) {
             if (std::abs(band.objects.at(j).rect.top() - r.top()) <= kSameTop)
-                stretch[i] = std::max(stretch[i], growth[j]);
+                stretch[i] = std::max(stretch[i], lack[j]);
         }
     }
     double extra = 0;
@@ -166,7 +170,7 @@ ExpressionEvaluator::Scope ReportDocument::scopeOf(const PlacedBand &placed, int
 QList<PlacedObject> ReportDocument::objectsOf(const PlacedBand &placed, int page) const
 {
     const ReportBand &band = m_template.bands.at(placed.band);
-    const Measured m = measure(band, scopeOf(placed, page));
+    const Measured m = measure(band, scopeOf(placed, page), placed.height > band.height + 1e-9);
     const double left = m_template.page.marginLeft;
     QList<PlacedObject> out;
     out.reserve(band.objects.size());

@@ -61,7 +61,9 @@ private:
         QStringList texts;
         double height = 0;
     };
-    Measured measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope) const;
+    // Expands the band's texts and, when growth is asked for, measures how far the
+    // band grows; a band placed at its own height is known not to grow.
+    Measured measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope, bool growth = true) const;
     ExpressionEvaluator::Scope scopeOf(const PlacedBand &placed, int page) const;
 
     ReportTemplate m_template;
