@@ -45,8 +45,11 @@ ReportPreview::ReportPreview(const ReportDocument &document, Dialogs &dialogs, Q
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
 
+    // The paper as it lies in portrait, so that a standard size is known by its name
+    // (a custom size would give way to the printer's default in the print dialog).
     const QSizeF size = document.pageSize();
-    m_printer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+    const QSizeF portrait(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
+    m_printer->setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                                          size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                          QMarginsF()));
     m_printer->setDocName(QStringLiteral("c_tamrik"));

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -130,6 +131,9 @@ void OrderPrintTest::showsTheOrderInThePreview()
         QCOMPARE(preview.objectName(), QStringLiteral("reportPreview"));
         QVERIFY(preview.isModal());
         QCOMPARE(preview.zoom(), 1.0);
+        // The printer starts on the template's paper, a standard size by its name.
+        QCOMPARE(preview.printer().pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(preview.printer().pageLayout().orientation(), QPageLayout::Landscape);
         auto *count = preview.findChild<QLabel *>();
         QVERIFY(count);
         QCOMPARE(count->text(), QStringLiteral(" из 4 "));  // 4 lines, then 7 a page
