@@ -27,10 +27,17 @@ QList<QList<PlacedObject>> rowsOf(QList<PlacedObject> objects)
                   objects.end());
     std::stable_sort(objects.begin(), objects.end(),
                      [](const PlacedObject &a, const PlacedObject &b) { return a.rect.top() < b.rect.top(); });
+    // An object joins the row above when it starts before that row ends and lies
+    // beside, not under, every object of it.
+    auto beside = [](const QList<PlacedObject> &row, const PlacedObject &o) {
+        return std::none_of(row.begin(), row.end(), [&](const PlacedObject &other) {
+            return o.rect.left() < other.rect.right() - kSameEdge && other.rect.left() < o.rect.right() - kSameEdge;
+        });
+    };
     QList<QList<PlacedObject>> rows;
     double bottom = 0;
     for (const PlacedObject &o : objects) {
-        if (rows.isEmpty() || o.rect.top() >= bottom - kSameEdge) {
+        if (rows.isEmpty() || o.rect.top() >= bottom - kSameEdge || !beside(rows.last(), o)) {
             rows.append({o});
             bottom = o.rect.bottom();
         } else {
@@ -83,6 +90,11 @@ QTextBlockFormat blockFormat(const ReportObject &o)
     return f;
 }
 
+bool gapBefore(const QList<PlacedObject> &row, qsizetype c)
+{
+    return row.at(c).rect.left() - row.at(c - 1).rect.right() > kSameEdge;
+}
+
 class Filler
 {
 public:
@@ -113,8 +125,12 @@ public:
             }
             tableRow = &row;
             const int r = table->rows() - 1;
-            for (qsizetype c = 0; c < row.size(); ++c)
-                fillCell(table->cellAt(r, int(c)), row.at(c));
+            int column = 0;
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                if (c > 0 && gapBefore(row, c))
+                    ++column;
+                fillCell(table->cellAt(r, column++), row.at(c));
+            }
             m_cursor.movePosition(QTextCursor::End);
         }
     }
@@ -180,12 +196,17 @@ private:
         f.setCellSpacing(0);
         f.setCellPadding(2);
         f.setLeftMargin(mmToPx(row.first().rect.left() - m_left) * 0.75);
+        // Objects apart get an empty column between them, so that they keep their places.
         QList<QTextLength> widths;
-        for (const PlacedObject &o : row)
-            widths.append(QTextLength(QTextLength::PercentageLength, 100 * o.rect.width() / m_width));
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QRectF &r = row.at(c).rect;
+            if (c > 0 && gapBefore(row, c))
+                widths.append(QTextLength(QTextLength::PercentageLength,
+                                          100 * (r.left() - row.at(c - 1).rect.right()) / m_width));
+            widths.append(QTextLength(QTextLength::PercentageLength, 100 * r.width() / m_width));
+        }
         f.setColumnWidthConstraints(widths);
-        QTextTable *table = m_cursor.insertTable(1, int(row.size()), f);
-        return table;
+        return m_cursor.insertTable(1, int(widths.size()), f);
     }
 
     void fillCell(QTextTableCell cell, const PlacedObject &o)
