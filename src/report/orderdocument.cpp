@@ -33,15 +33,19 @@ OrderDocument::OrderDocument(ReportTemplate report, const List &orders, const Li
       m_lines(std::make_unique<ListDataSet>(lines)),
       m_variables([this](const QString &column) { return m_order.value(column.toLower()); }, lineTotals(lines))
 {
-    auto variables = [this](const QString &name) -> std::optional<QString> {
-        try {
-            return m_variables.value(name);
-        } catch (const VariableError &error) {
-            throw ReportError(error.message());
-        }
-    };
     m_document = std::make_unique<ReportDocument>(
-        std::move(report), ExpressionEvaluator(variables, {{kDataSetName, m_lines.get()}}));
+        std::move(report),
+        ExpressionEvaluator([this](const QString &name) { return frxrprt1GetValue(name); },
+                            {{kDataSetName, m_lines.get()}}));
+}
+
+std::optional<QString> OrderDocument::frxrprt1GetValue(const QString &name) const
+{
+    try {
+        return m_variables.value(name);
+    } catch (const VariableError &error) {
+        throw ReportError(error.message());
+    }
 }
 
 OrderDocument::~OrderDocument() = default;

@@ -24,6 +24,10 @@ public:
     // Lays the document out; ReportError names what could not be computed.
     void build(const ReportDocument::Progress &progress = {});
 
+    // The callback that answers the template's variables by name: the order's
+    // variables, nothing for any other name; ReportError when one cannot be computed.
+    std::optional<QString> frxrprt1GetValue(const QString &name) const;
+
     const ReportDocument &document() const { return *m_document; }
     const OrderVariables &variables() const { return m_variables; }
 
