@@ -145,21 +145,19 @@ std::optional<double> parseNumber(const QString &text)
     auto isDigit = [&](qsizetype k) { return k < n && t.at(k) >= QChar('0') && t.at(k) <= QChar('9'); };
     if (i < n && (t.at(i) == QChar('+') || t.at(i) == QChar('-')))
         latin.append(char(t.at(i++).unicode()));
-    int mantissaDigits = 0;
-    while (isDigit(i)) {
+    // Digits, then optionally the decimal mark with digits on both sides of it.
+    if (!isDigit(i))
+        return std::nullopt;
+    while (isDigit(i))
         latin.append(char(t.at(i++).unicode()));
-        ++mantissaDigits;
-    }
     if (i < n && t.at(i) == QChar(',')) {
         latin.append('.');
         ++i;
-        while (isDigit(i)) {
+        if (!isDigit(i))
+            return std::nullopt;
+        while (isDigit(i))
             latin.append(char(t.at(i++).unicode()));
-            ++mantissaDigits;
-        }
     }
-    if (mantissaDigits == 0)
-        return std::nullopt;
     if (i < n && (t.at(i) == QChar('e') || t.at(i) == QChar('E'))) {
         latin.append('e');
         ++i;

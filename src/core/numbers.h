@@ -28,8 +28,8 @@ QString plainNumberText(double value);
 QString currencyText(double value);
 
 // Reads a number text: blanks around it ignored, optional sign, digits, an optional
-// decimal comma with digits, an optional exponent. A point, a group separator or an
-// empty text fail.
+// decimal comma with digits, an optional exponent. A point, a group separator, a
+// comma without digits on both sides (",5", "5,") or an empty text fail.
 std::optional<double> parseNumber(const QString &text);
 
 // Key filters of the number fields: decimal (Klava) and whole numbers (Klava2).

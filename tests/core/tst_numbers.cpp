@@ -97,7 +97,12 @@ private slots:
         QTest::newRow("whole") << "12" << true << 12.0;
         QTest::newRow("blanks around") << " 1,25 " << true << 1.25;
         QTest::newRow("sign and exponent") << "-1,5E2" << true << -150.0;
-        QTest::newRow("leading comma") << ",75" << true << 0.75;
+        QTest::newRow("comma without digits before it") << ",75" << false << 0.0;
+        QTest::newRow("comma without digits after it") << "5," << false << 0.0;
+        QTest::newRow("sign and comma without whole digits") << "-,5" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
+        QTest::newRow("comma last before an exponent") << "5,E2" << false << 0.0;
+        QTest::newRow("decimals and exponent") << "0,5e-1" << true << 0.05;
         QTest::newRow("point") << "2.5" << false << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("blank only") << " " << false << 0.0;

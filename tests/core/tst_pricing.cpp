@@ -237,6 +237,8 @@ void TestPricing::cataloguePrice_data()
     QTest::newRow("blank as group separator") << "2 450,00" << true << 2450.0;
     QTest::newRow("decimal point") << "12.5" << false << 0.0;
     QTest::newRow("letters") << "дорого" << false << 0.0;
+    QTest::newRow("nothing before the comma") << ",75" << false << 0.0;
+    QTest::newRow("nothing after the comma") << "5," << false << 0.0;
 }
 
 void TestPricing::cataloguePrice()
@@ -381,6 +383,10 @@ void TestPricing::recalculatedLineFailure_data()
         << PricingStep::MaterialLookup << area;
     QTest::newRow("material price not a number")
         << changed([](LineInput &l) { l.material.perSquareMetre = "9OO"; }) << PricingStep::MaterialPrice << area;
+    QTest::newRow("material price with nothing before the comma")
+        << changed([](LineInput &l) { l.material.perSquareMetre = ",75"; }) << PricingStep::MaterialPrice << area;
+    QTest::newRow("length with nothing after the comma")
+        << changed([](LineInput &l) { l.length = "1,"; }) << PricingStep::Length << Cells();
     QTest::newRow("paint lookup failed")
         << changed([](LineInput &l) { l.paint = lookup(CataloguePrices::Lookup::Failed); })
         << PricingStep::PaintLookup << beforePaint;
