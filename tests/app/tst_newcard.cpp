@@ -506,7 +506,7 @@ private slots:
         QCOMPARE(edit->text(), left);
     }
 
-    // The quantity has no comma rule: a pasted ,5 stays as it is.
+    // The quantity has no comma rule: a ,5 put into it stays as it is.
     void quantityKeepsLeadingComma()
     {
         Selection s;
