@@ -1,16 +1,62 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
+#include <QWidget>
+
+namespace {
+
+// Gives a shown window its outer size as soon as its frame is known, then goes.
+class OuterSizer : public QObject
+{
+public:
+    OuterSizer(QWidget *window, const QSize &outer) : QObject(window), m_window(window), m_outer(outer) {}
+
+    // True once the frame is known and the window sized and centred by it.
+    bool apply()
+    {
+        const QSize frame = m_window->frameGeometry().size() - m_window->size();
+        if (frame.width() <= 0 && frame.height() <= 0)
+            return false;
+        m_window->resize(m_outer - frame);
+        if (const QScreen *screen = m_window->screen())
+            m_window->move(screen->availableGeometry().center() - QRect(QPoint(), m_outer).center());
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && apply()) {
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QSize m_outer;
+};
+
+}  // namespace
+
+QString commandLineRole(int argc, char *argv[])
+{
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+}
 
 void setUpApplication(QApplication &app)
 {
+    // Only the application's name: a display name would be added to every window's
+    // title on the desktop.
     QApplication::setApplicationName(QStringLiteral("c_tamrik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("c_tamrik"));
     QApplication::setApplicationVersion(QStringLiteral(C_TAMRIK_VERSION));
 
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -18,9 +64,24 @@ void setUpApplication(QApplication &app)
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 
-    // Tahoma with Cyrillic ships outside fontconfig's folders; without it Qt falls back quietly.
-    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        if (QFile::exists(QString::fromLatin1(file)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    }
+    // Tahoma with Cyrillic ships outside fontconfig's folders; without it Qt falls
+    // back quietly. Only the regular face is registered: the bold file's outlines
+    // are as thin as the regular ones on bold advances, which leaves gaps between
+    // letters, while the bold that Qt draws from the regular face is clean.
+    const QString regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(regular))
+        QFontDatabase::addApplicationFont(regular);
+}
+
+void showAtOuterSize(QWidget *window, const QSize &outer)
+{
+    window->resize(outer);
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - QRect(QPoint(), outer).center());
+    window->show();
+    auto *sizer = new OuterSizer(window, outer);
+    if (sizer->apply())
+        delete sizer;
+    else
+        window->installEventFilter(sizer);
 }

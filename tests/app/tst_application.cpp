@@ -1,0 +1,171 @@
+#include "application.h"
+#include "appfixture.h"
+#include "widgets/formparts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// The widest run of blank pixel columns between the first and the last inked
+// column of a text drawn in a font: the gap between two letters at its worst.
+int widestGap(const QFont &font, const QString &text)
+{
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 28, text);
+    }
+    QList<bool> inked;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height() && !any; ++y)
+            any = qGray(image.pixel(x, y)) < 160;
+        inked << any;
+    }
+    const qsizetype first = inked.indexOf(true);
+    const qsizetype last = inked.lastIndexOf(true);
+    int widest = 0;
+    int run = 0;
+    for (qsizetype x = first; x <= last; ++x) {
+        run = inked[x] ? 0 : run + 1;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// Runs a program to its end and gives its standard output without the line end.
+QString output(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished();
+    QString text = QString::fromUtf8(process.readAllStandardOutput());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(*qApp); }
+
+    // The role is the first argument as typed, Qt's own options included.
+    void roleIsTheFirstArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("createsOrders");
+        QTest::newRow("none") << QStringList() << "" << true;
+        QTest::newRow("writer") << QStringList{"writer"} << "writer" << true;
+        QTest::newRow("second argument ignored") << QStringList{"order", "admin"} << "order" << false;
+        QTest::newRow("Qt's style option is an unknown role") << QStringList{"-style", "fusion"} << "-style" << false;
+        QTest::newRow("Qt's option before a role") << QStringList{"-reverse", "writer"} << "-reverse" << false;
+        QTest::newRow("Cyrillic text") << QStringList{"админ"} << "админ" << false;
+    }
+    void roleIsTheFirstArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, role);
+        QFETCH(bool, createsOrders);
+        QList<QByteArray> bytes{"c_tamrik"};
+        for (const QString &argument : arguments)
+            bytes << argument.toLocal8Bit();
+        QList<char *> argv;
+        for (QByteArray &argument : bytes)
+            argv << argument.data();
+        argv << nullptr;
+        QCOMPARE(commandLineRole(int(bytes.size()), argv.data()), role);
+        AppFixture app(AppFixture::Database::Demo, role);
+        QCOMPARE(app.main().findChild<QPushButton *>(QStringLiteral("btn2"))->isEnabled(), createsOrders);
+    }
+
+    // The main window's outer size, frame included (the offscreen platform gives
+    // windows a frame).
+    void mainWindowOuterSize()
+    {
+        AppFixture app;
+        MainForm &main = app.main();
+        showAtOuterSize(&main, QSize(1185, 798));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(main.frameGeometry().size(), QSize(1185, 798));
+        QVERIFY(main.size() != main.frameGeometry().size());
+    }
+
+    // Bold Tahoma keeps its letters together as the regular face does.
+    void boldTahomaWithoutGaps()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+            QSKIP("Tahoma is not installed");
+        for (int pixels : {11, 13, 16}) {
+            const int regular = widestGap(tahoma(pixels), QStringLiteral("Выбрано"));
+            const int bold = widestGap(tahoma(pixels, true), QStringLiteral("Выбрано"));
+            QVERIFY2(bold <= regular, qPrintable(QStringLiteral("%1 px: bold gap %2, regular gap %3")
+                                                     .arg(pixels).arg(bold).arg(regular)));
+        }
+    }
+
+    // The title the window system shows is the caption alone, read from a real X
+    // server with the program running in it.
+    void titleOnTheDesktop()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (xvfb.isEmpty() || xdotool.isEmpty() || xprop.isEmpty())
+            QSKIP("Xvfb, xdotool and xprop are needed");
+
+        QProcess server;
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1400x1000x24")});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+        const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+
+        // The program in a folder of its own, where it makes its database.
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("c_tamrik"));
+        QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_PROGRAM), program));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess running;
+        running.setProcessEnvironment(environment);
+        running.start(program, {});
+        QVERIFY(running.waitForStarted());
+
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("c_tamrik")};
+        QTRY_VERIFY_WITH_TIMEOUT(!output(xdotool, search, environment).isEmpty(), 30000);
+        const QStringList windows = output(xdotool, search, environment).split(QLatin1Char('\n'));
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(output(xdotool, {QStringLiteral("getwindowname"), windows.first()}, environment),
+                 QStringLiteral(" c_tamrik  ") + QStringLiteral(C_TAMRIK_VERSION));
+        // The desktop knows the running program by the application's title.
+        QCOMPARE(output(xprop, {QStringLiteral("-id"), windows.first(), QStringLiteral("WM_CLASS")}, environment),
+                 QStringLiteral("WM_CLASS(STRING) = \"c_tamrik\", \"c_tamrik\""));
+
+        running.kill();
+        running.waitForFinished();
+        server.terminate();
+        server.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"
