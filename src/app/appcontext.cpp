@@ -8,8 +8,6 @@ AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programF
 {
     pm1 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Products, data.ZQ_type_products);
     pm1->setObjectName(QStringLiteral("pm1"));
-    pm2 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Materials, data.ZQ_type_materials);
-    pm2->setObjectName(QStringLiteral("pm2"));
     pm3 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Paints, data.ZQ_type_paints);
     pm3->setObjectName(QStringLiteral("pm3"));
 }
@@ -17,6 +15,5 @@ AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programF
 AppContext::~AppContext()
 {
     delete pm1;
-    delete pm2;
     delete pm3;
 }

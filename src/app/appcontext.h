@@ -37,11 +37,9 @@ public:
     // product types catalogues' title clicks set its remembered column too.
     SearchFamily mainSearch;
 
-    // Pop-up menus over the shared product, materials and paints lists, carried by
-    // the product types window's label, the material picker's grid and the paints
-    // window's grid.
+    // Pop-up menus over the shared product and paints lists, carried by the product
+    // types window's label and the paints window's grid.
     CatalogueMenu *pm1;
-    CatalogueMenu *pm2;
     CatalogueMenu *pm3;
 
     // The clock that stamps new orders; tests set their own time.

@@ -4,7 +4,6 @@
 #include "db/maindata.h"
 #include "specificationpanel.h"
 
-#include <QAction>
 #include <QPushButton>
 
 AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role)
@@ -36,11 +35,11 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     QObject::connect(&context, &AppContext::projectStored, &f_new_card, &NewCardForm::clearAddedProducts);
     f_new_card.setCatalogueWindows(&f_products, &f_materials, &f_paints);
 
-    // pm2 deletes the material current in the shared list and refreshes the
-    // materials window too; its "Просмотр" is that window's own view of its own
-    // current material, whatever the shared list holds.
-    CatalogueMenu *pm2 = context.pm2;
-    pm2->setReopenedAfterDelete({&data.ZQ_type_materials, &f_materials.ZQ_type_materials});
-    QObject::disconnect(pm2->viewAction, &QAction::triggered, pm2, &CatalogueMenu::viewClick);
-    QObject::connect(pm2->viewAction, &QAction::triggered, &f_materials, &MaterialsForm::viewClick);
+    // The material picker's menu acts on the material chosen in the picker's grid:
+    // a delete reopens the picker's list, the shared materials list and the
+    // materials window's own list; "Просмотр" shows it in the materials window.
+    CatalogueMenu *pm2 = F_sel_mat.pm2;
+    pm2->setReopenedAfterDelete({&F_sel_mat.list(), &data.ZQ_type_materials, &f_materials.ZQ_type_materials});
+    QObject::connect(pm2, &CatalogueMenu::viewRequested, &f_materials,
+                     [this] { f_materials.viewRecord(F_sel_mat.list()); });
 }

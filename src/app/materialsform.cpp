@@ -177,6 +177,11 @@ void MaterialsForm::viewClick()
         m_context.dialogs().message(kNoRecord);
         return;
     }
+    viewRecord(ZQ_type_materials);
+}
+
+void MaterialsForm::viewRecord(const List &list)
+{
     const struct
     {
         QLineEdit *edit;
@@ -187,7 +192,7 @@ void MaterialsForm::viewClick()
         {e_material_price_m, "fmaterial_price_m"},   {e_material_comment, "fmaterial_comment"},
     };
     for (const auto &f : fields)
-        f.edit->setText(trim32(ZQ_type_materials.text(QString::fromLatin1(f.field))));
+        f.edit->setText(trim32(list.text(QString::fromLatin1(f.field))));
 }
 
 void MaterialsForm::dbgrdh1CellEdited(int row, const QString &field, const QString &text)

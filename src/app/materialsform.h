@@ -43,6 +43,8 @@ public slots:
     void DBNavigator1EditClick();
     // "Просмотр": the edit fields get the trimmed texts of the current material.
     void viewClick();
+    // The six edit fields get the trimmed texts of a materials list's current record.
+    void viewRecord(const List &list);
     void dbgrdh1CellEdited(int row, const QString &field, const QString &text);
     // Ctrl+Del in the grid deletes the current record after the grid's own question.
     void dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -3,6 +3,7 @@
 #include "cataloguemenu.h"
 #include "db/statements.h"
 #include "appcontext.h"
+#include "db/maindata.h"
 
 namespace {
 
@@ -24,5 +25,7 @@ SelMatForm::SelMatForm(AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("F_sel_mat"));
     setWindowTitle(QStringLiteral("Выбор материала"));
-    DBGrid1->setPopupMenu(context.pm2);
+    pm2 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Materials, list(), this);
+    pm2->setObjectName(QStringLiteral("pm2"));
+    DBGrid1->setPopupMenu(pm2);
 }

@@ -131,6 +131,22 @@ struct Pickers
     ProjectGrid *grid = main.specification->hyprgrd1;
 };
 
+// Right-clicks a row of a picker's grid as a user does and gives the menu that
+// opens there (hidden again).
+CatalogueMenu *menuAtRow(PickerForm &picker, int row)
+{
+    const QModelIndex index =
+        picker.DBGrid1->model()->index(row, picker.list().fieldIndex(QStringLiteral("fmaterial_name")));
+    const QPoint at = index.isValid() ? picker.DBGrid1->visualRect(index).center() : QPoint(20, 20);
+    QTest::mouseClick(picker.DBGrid1->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, picker.DBGrid1->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(picker.DBGrid1->viewport(), &event);
+    auto *menu = qobject_cast<CatalogueMenu *>(QApplication::activePopupWidget());
+    if (menu)
+        menu->hide();
+    return menu;
+}
+
 }  // namespace
 
 class TestPickers : public QObject
@@ -410,94 +426,74 @@ private slots:
 
     void pm2Delete_data()
     {
-        QTest::addColumn<bool>("sharedHasRow");
-        QTest::newRow("material current in the shared list") << true;
-        QTest::newRow("shared list without a current row") << false;
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("deleted");  // the id gone, 0 for none
+        QTest::newRow("the right-clicked row") << "16,17" << true << QStringList{"Запись  удалена"} << 17;
+        QTest::newRow("declined") << "16,17" << false << QStringList{"Удаление отменено"} << 0;
+        QTest::newRow("empty picker") << "998,999" << true << QStringList{kNoRecord} << 0;
     }
 
-    // The picker grid's menu deletes the shared list's current material, not the picker's.
+    // The picker grid's menu deletes the material right-clicked in the picker, not
+    // the one current in the selection window's material grid.
     void pm2Delete()
     {
-        QFETCH(bool, sharedHasRow);
+        QFETCH(QString, filter);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(int, deleted);
         Pickers w;
         QVERIFY(w.ready());
+        addProduct(w.app, QStringLiteral("Столб угловой"), filter, QString());
         List &shared = w.app.data.ZQ_type_materials;
-        List &window = w.app.windows->f_materials.ZQ_type_materials;
-        if (sharedHasRow) {
-            QVERIFY(shared.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"),
-                                  List::Match::Exact));
-        } else {
-            shared.close();
-            shared.setStatement(QStringLiteral("select * from ttype_materials where id=?"), {-1});
-            shared.open();
-        }
+        QVERIFY(shared.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"), List::Match::Exact));
         w.grid->setRowCount(2);
-        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putLine(w.grid, 1, QStringLiteral("Столб угловой"));
         w.pressButton(9, 1);
         PickerForm &p = w.picker(9);
-        QVERIFY(p.list().locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера 18 мм"), List::Match::Exact));
+        QVERIFY(p.isVisible());
 
-        const QPoint at(20, 20);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, p.DBGrid1->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(p.DBGrid1->viewport(), &menuEvent);
-        QVERIFY(w.main.context().pm2->isVisible());
-        w.main.context().pm2->hide();
-        QCOMPARE(w.main.context().pm2->actions().at(0)->text(), QStringLiteral("Удалить запись"));
-        QCOMPARE(w.main.context().pm2->actions().at(1)->text(), QStringLiteral("Просмотр"));
+        CatalogueMenu *menu = menuAtRow(p, 1);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Удалить запись"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Просмотр"));
+        w.app.dialogs.answers.enqueue(answer);
+        menu->deleteAction->trigger();
 
-        w.app.dialogs.answers.enqueue(true);
-        w.main.context().pm2->deleteAction->trigger();
-        QSqlQuery names(w.app.data.db.connection());
-        names.exec(QStringLiteral("select fmaterial_name from ttype_materials"));
-        QStringList stored;
-        while (names.next())
-            stored.append(names.value(0).toString());
-        QVERIFY(stored.contains(QStringLiteral("Фанера 18 мм")));
-        if (sharedHasRow) {
-            QCOMPARE(stored.size(), 16);
-            QVERIFY(!stored.contains(QStringLiteral("Щит бук 40 мм")));
-            QCOMPARE(w.app.dialogs.shown.size(), 2);
+        QCOMPARE(w.app.dialogs.messages(), messages);
+        QCOMPARE(w.app.count(QStringLiteral("ttype_materials")), deleted ? 16 : 17);
+        if (deleted) {
             QCOMPARE(w.app.dialogs.shown[0].caption, QStringLiteral("Удаление записи"));
             QCOMPARE(w.app.dialogs.shown[0].text, QStringLiteral("Удалить выбранную в таблице запись?"));
-            QCOMPARE(w.app.dialogs.shown[1].text, QStringLiteral("Запись  удалена"));
+            QVERIFY(w.app.stored(QStringLiteral("ttype_materials"), {QStringLiteral("id")}, deleted).isEmpty());
+            // The picker, the shared list and the materials window's own list are reopened.
+            QCOMPARE(ids(p.list()), QList<int>{16});
             QCOMPARE(shared.recordCount(), 16);
-            QCOMPARE(window.recordCount(), 16);
-        } else {
-            QCOMPARE(stored.size(), 17);
-            QCOMPARE(w.app.dialogs.messages(), QStringList{kNoRecord});
-            QCOMPARE(w.app.dialogs.shown.size(), 1);
-            QCOMPARE(window.recordCount(), 17);
+            QCOMPARE(w.app.windows->f_materials.ZQ_type_materials.recordCount(), 16);
         }
     }
 
-    // "Просмотр" shows the materials window's own current material, whatever the shared list holds.
-    void pm2View_data()
-    {
-        QTest::addColumn<bool>("sharedHasRow");
-        QTest::newRow("shared list with rows") << true;
-        QTest::newRow("shared list without a current row") << false;
-    }
-
+    // "Просмотр" shows the material right-clicked in the picker in the materials window.
     void pm2View()
     {
-        QFETCH(bool, sharedHasRow);
-        AppFixture app;
-        List &shared = app.data.ZQ_type_materials;
-        if (sharedHasRow) {
-            QVERIFY(shared.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"),
-                                  List::Match::Exact));
-        } else {
-            shared.close();
-            shared.setStatement(QStringLiteral("select * from ttype_materials where id=?"), {-1});
-            shared.open();
-        }
-        MaterialsForm &materials = app.windows->f_materials;
+        Pickers w;
+        QVERIFY(w.ready());
+        addProduct(w.app, QStringLiteral("Столб угловой"), QStringLiteral("16,17"), QString());
+        QVERIFY(w.app.data.ZQ_type_materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"),
+                                                    List::Match::Exact));
+        MaterialsForm &materials = w.app.windows->f_materials;
         QVERIFY(materials.ZQ_type_materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера 21 мм"),
                                                    List::Match::Exact));
-        app.main().context().pm2->viewAction->trigger();
-        QCOMPARE(materials.e_material_name->text(), QStringLiteral("Фанера 21 мм"));
-        QCOMPARE(materials.e_material_price_m2->text(), QStringLiteral("760"));
-        QVERIFY(app.dialogs.shown.isEmpty());
+        w.grid->setRowCount(2);
+        putLine(w.grid, 1, QStringLiteral("Столб угловой"));
+        w.pressButton(9, 1);
+        CatalogueMenu *menu = menuAtRow(w.picker(9), 1);
+        QVERIFY(menu);
+        menu->viewAction->trigger();
+        QCOMPARE(materials.e_material_name->text(), QStringLiteral("Столб дуб 100×100"));
+        QCOMPARE(materials.e_material_price_n->text(), QStringLiteral("5\u00a0600,00"));
+        QVERIFY(w.app.dialogs.shown.isEmpty());
     }
 };
 
