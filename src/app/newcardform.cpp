@@ -540,7 +540,7 @@ void NewCardForm::fieldExit(QLineEdit *field)
 
 bool NewCardForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (leavesField(event)) {
         for (QLineEdit *field : {e_quntity, e_length, e_width, e_thick}) {
             if (watched == field)
                 fieldExit(field);

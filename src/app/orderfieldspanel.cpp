@@ -82,7 +82,7 @@ void OrderFieldsPanel::costFieldExit(QLineEdit *field)
 
 bool OrderFieldsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && isCostField(watched)) {
+    if (leavesField(event) && isCostField(watched)) {
         costFieldExit(static_cast<QLineEdit *>(watched));
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

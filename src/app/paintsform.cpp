@@ -102,7 +102,7 @@ void PaintsForm::showCatalogue()
 
 bool PaintsForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == e_paint_price_n && event->type() == QEvent::FocusOut)
+    if (watched == e_paint_price_n && leavesField(event))
         e_paint_price_nExit();
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -35,3 +36,8 @@ private:
     QLineEdit *m_edit;
     Filter m_filter;
 };
+
+// True for a focus-out event that leaves the field for another control of its
+// window, the moment a field cleans its text. Switching to another window or a
+// pop-up menu opening over the field is not leaving it.
+bool leavesField(const QEvent *event);
