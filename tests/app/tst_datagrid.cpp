@@ -391,6 +391,48 @@ private slots:
         QCOMPARE(frozen->width(), 150 + 120);
     }
 
+    // An arrow key that lands on a scrolling column hidden under the frozen ones
+    // scrolls it back out, whichever side the cursor comes from.
+    void arrowKeysBringCellsOutFromUnderFrozenColumns_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("right from a frozen column") << QStringLiteral("forder_manager") << int(Qt::Key_Right)
+                                                    << QStringLiteral("id");
+        QTest::newRow("left from a scrolling column") << QStringLiteral("forder_price") << int(Qt::Key_Left)
+                                                      << QStringLiteral("id");
+    }
+
+    void arrowKeysBringCellsOutFromUnderFrozenColumns()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        OrderRecords records;
+        for (int id = 1; id <= 5; ++id)
+            records.add(id, QStringLiteral("Заказчик %1").arg(id), QStringLiteral("Менеджер"));
+        records.list->open();
+        DataGrid grid;
+        grid.setColumns(kColumns);
+        grid.setList(records.list.get());
+        grid.setFrozenColumns(2);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int frozenWidth = 120 + 120;
+        const int target = records.list->fieldIndex(to);
+
+        setCurrentField(&grid, from);
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        QVERIFY(grid.columnViewportPosition(target) < frozenWidth);
+        QTest::keyClick(&grid, Qt::Key(key));
+        QCOMPARE(grid.currentField(), to);
+        QCOMPARE(records.list->row(), 0);
+        QVERIFY2(grid.columnViewportPosition(target) >= frozenWidth,
+                 qPrintable(QString::number(grid.columnViewportPosition(target))));
+    }
+
     // Fitting the specification grid of an order without lines: the first column
     // 30 pixels, every other one 10.
     void fittingAnEmptyList()
@@ -574,6 +616,27 @@ private slots:
         QVERIFY(grid.currentField().isEmpty());
         grid.searchCharacter(QChar('A'));
         grid.sortByColumn(0);
+    }
+
+    // Qt deletes the grid's headers and title model after the grid's own members
+    // are gone; a title asked for then is the list's own, never a freed column's.
+    void titlesAskedWhileTheGridGoes()
+    {
+        OrderRecords records;
+        records.add(1, QStringLiteral("Агеев"));
+        records.list->open();
+        auto *grid = new DataGrid;
+        grid->setColumns(kColumns);
+        grid->setList(records.list.get());
+        grid->setFrozenColumns(2);
+        const int fio = records.list->fieldIndex(QStringLiteral("forder_FIO"));
+        QAbstractItemModel *titles = grid->model();
+        QCOMPARE(titles->headerData(fio, Qt::Horizontal), QVariant(QStringLiteral("Наименование (Ф.И.О.)")));
+        QVariant asked;
+        connect(grid->horizontalHeader(), &QObject::destroyed, this,
+                [&] { asked = titles->headerData(fio, Qt::Horizontal); });
+        delete grid;
+        QCOMPARE(asked, records.list->model()->headerData(fio, Qt::Horizontal));
     }
 
     void popupMenuOnRightClick()

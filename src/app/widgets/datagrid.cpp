@@ -36,8 +36,14 @@ class DataGrid::TitleModel : public QIdentityProxyModel
 public:
     explicit TitleModel(DataGrid *grid) : QIdentityProxyModel(grid), m_grid(grid) {}
 
+    // The model is the grid's child and outlives the grid's own members: from the
+    // grid's destructor on it answers as a plain proxy.
+    void detach() { m_grid = nullptr; }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (!m_grid)
+            return QIdentityProxyModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_grid->m_list) {
             const int visible = m_grid->visibleColumnOf(section);
             if (visible >= 0)
@@ -52,7 +58,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags result = QIdentityProxyModel::flags(index);
-        if (m_grid->m_editable && index.isValid())
+        if (m_grid && m_grid->m_editable && index.isValid())
             result |= Qt::ItemIsEditable;
         return result;
     }
@@ -61,7 +67,7 @@ public:
     // reopens the list. The signal leaves after the editor has closed.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!m_grid->m_editable || !m_grid->m_list || role != Qt::EditRole || !index.isValid())
+        if (!m_grid || !m_grid->m_editable || !m_grid->m_list || role != Qt::EditRole || !index.isValid())
             return false;
         const QString text = value.toString();
         if (text == index.data(Qt::EditRole).toString())
@@ -107,7 +113,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_titles(new TitleMode
     });
 }
 
-DataGrid::~DataGrid() = default;
+// The frozen part is a view over the title model: both go while the grid's
+// columns and list are still there to answer them.
+DataGrid::~DataGrid()
+{
+    delete m_frozen;
+    m_frozen = nullptr;
+    m_titles->detach();
+}
 
 TextWidths &DataGrid::textWidths()
 {
