@@ -4,6 +4,7 @@
 // the column widths fitted to 10 000 and 100 000 materials.
 #include "db/database.h"
 #include "db/list.h"
+#include "db/names.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
 #include "widgets/datagrid.h"
@@ -47,12 +48,12 @@ public:
         list = std::make_unique<List>(m_db, QStringLiteral("ZQ_type_materials"),
                                       QStringLiteral("select * from ttype_materials order by fmaterial_name"));
         list->open();
-        grid.setColumns({{QStringLiteral("fmaterial_name"), QStringLiteral("Наименование"), 472},
-                         {QStringLiteral("fmaterial_sign"), QStringLiteral("Обозн."), 84},
-                         {QStringLiteral("fmaterial_price_m2"), QStringLiteral("Расцен.кв.м"), 113},
-                         {QStringLiteral("fmaterial_price_m"), QStringLiteral("Расцен.пог.м"), 64},
-                         {QStringLiteral("fmaterial_price_n"), QStringLiteral("Расцен.шт."), 64},
-                         {QStringLiteral("fmaterial_comment"), QStringLiteral("Примечания"), 64}});
+        grid.setColumns({{schema::fmaterial_name, QStringLiteral("Наименование"), 472},
+                         {schema::fmaterial_sign, QStringLiteral("Обозн."), 84},
+                         {schema::fmaterial_price_m2, QStringLiteral("Расцен.кв.м"), 113},
+                         {schema::fmaterial_price_m, QStringLiteral("Расцен.пог.м"), 64},
+                         {schema::fmaterial_price_n, QStringLiteral("Расцен.шт."), 64},
+                         {schema::fmaterial_comment, QStringLiteral("Примечания"), 64}});
         grid.setList(list.get());
         grid.setBehaviour({&search, &search, DataGrid::SearchColumn::Remembered, DataGrid::AfterEsc::SearchEmpty, {}});
         grid.setFrozenColumns(2);
@@ -110,7 +111,7 @@ Catalogue &catalogue(int materials = 10000)
 void BM_TitleClickSort(benchmark::State &state)
 {
     Catalogue &c = catalogue();
-    const QStringList fields = {QStringLiteral("fmaterial_price_m2"), QStringLiteral("fmaterial_name")};
+    const QStringList fields = {schema::fmaterial_price_m2, schema::fmaterial_name};
     int next = 0;
     for (auto _ : state) {
         c.clickTitle(fields.at(next));
@@ -126,12 +127,12 @@ BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond);
 void BM_TypeAheadSearch(benchmark::State &state)
 {
     Catalogue &c = catalogue();
-    c.clickTitle(QStringLiteral("fmaterial_name"));
+    c.clickTitle(schema::fmaterial_name);
     QApplication::processEvents();
     const QString typed = QStringLiteral("Щит сосна 49 мм арт. 9");
     for (auto _ : state)
         c.type(QString(QChar(27)) + typed);
-    if (!c.list->text(QStringLiteral("fmaterial_name")).startsWith(typed))
+    if (!c.list->text(schema::fmaterial_name).startsWith(typed))
         state.SkipWithError("the search did not find the material");
     const double keys = double(typed.size() + 1);
     state.counters["keys"] = keys;

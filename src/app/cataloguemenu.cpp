@@ -3,6 +3,7 @@
 #include "cataloguemessages.h"
 #include "db/dberror.h"
 #include "db/list.h"
+#include "db/names.h"
 #include "dialogs.h"
 
 CatalogueMenu::CatalogueMenu(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list,
@@ -29,7 +30,7 @@ void CatalogueMenu::deleteClick()
         return;
     }
     try {
-        deleteCatalogueRecord(m_runner, m_catalogue, m_list.integer(QStringLiteral("id")));
+        deleteCatalogueRecord(m_runner, m_catalogue, m_list.integer(schema::id));
         for (List *list : std::as_const(m_reopened))
             list->reopen();
     } catch (const DbError &error) {
@@ -57,7 +58,7 @@ void deleteFromGrid(Dialogs &dialogs, const StatementRunner &runner, Catalogue c
         return;
     const int row = list.row();
     try {
-        deleteCatalogueRecord(runner, catalogue, list.integer(QStringLiteral("id")));
+        deleteCatalogueRecord(runner, catalogue, list.integer(schema::id));
         list.reopen();
     } catch (const DbError &error) {
         dialogs.error(error.message());

@@ -6,6 +6,7 @@
 #include "catalogues.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "db/statements.h"
 #include "dialogs.h"
 #include "appcontext.h"
@@ -23,17 +24,17 @@ using namespace catalogue_messages;
 
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kName = QStringLiteral("fmaterial_name");
+const QString kId = schema::id;
+const QString kName = schema::fmaterial_name;
 
 const QList<DataGrid::Column> kColumns = {
     {kId, QStringLiteral("ID"), 0},
     {kName, QStringLiteral("Наименование"), 472},
-    {QStringLiteral("fmaterial_sign"), QStringLiteral("Обозн."), 84},
-    {QStringLiteral("fmaterial_price_n"), QStringLiteral("Расцен. шт."), 0},
-    {QStringLiteral("fmaterial_price_m2"), QStringLiteral("Расцен.кв.м"), 113},
-    {QStringLiteral("fmaterial_price_m"), QStringLiteral("Расцен. п.м."), 0},
-    {QStringLiteral("fmaterial_comment"), QStringLiteral("Примеч."), 0},
+    {schema::fmaterial_sign, QStringLiteral("Обозн."), 84},
+    {schema::fmaterial_price_n, QStringLiteral("Расцен. шт."), 0},
+    {schema::fmaterial_price_m2, QStringLiteral("Расцен.кв.м"), 113},
+    {schema::fmaterial_price_m, QStringLiteral("Расцен. п.м."), 0},
+    {schema::fmaterial_comment, QStringLiteral("Примеч."), 0},
 };
 
 }  // namespace
@@ -185,14 +186,14 @@ void MaterialsForm::viewRecord(const List &list)
     const struct
     {
         QLineEdit *edit;
-        const char *field;
+        const QString &field;
     } fields[] = {
-        {e_material_name, "fmaterial_name"},         {e_material_sign, "fmaterial_sign"},
-        {e_material_price_n, "fmaterial_price_n"},   {e_material_price_m2, "fmaterial_price_m2"},
-        {e_material_price_m, "fmaterial_price_m"},   {e_material_comment, "fmaterial_comment"},
+        {e_material_name, schema::fmaterial_name},         {e_material_sign, schema::fmaterial_sign},
+        {e_material_price_n, schema::fmaterial_price_n},   {e_material_price_m2, schema::fmaterial_price_m2},
+        {e_material_price_m, schema::fmaterial_price_m},   {e_material_comment, schema::fmaterial_comment},
     };
     for (const auto &f : fields)
-        f.edit->setText(trim32(list.text(QString::fromLatin1(f.field))));
+        f.edit->setText(trim32(list.text(f.field)));
 }
 
 void MaterialsForm::dbgrdh1CellEdited(int row, const QString &field, const QString &text)

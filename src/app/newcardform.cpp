@@ -2,6 +2,7 @@
 
 #include "db/list.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "db/statements.h"
 #include "dialogs.h"
 #include "appcontext.h"
@@ -37,34 +38,34 @@ const QString kBadPrice = QStringLiteral("Возможно в справочни
 const QString kNoSize = QStringLiteral("Не задан размер");
 
 const QList<DataGrid::Column> kProductColumns = {
-    {QStringLiteral("id"), QStringLiteral("ID"), 30},
-    {QStringLiteral("fproduct_name"), QStringLiteral("Наименование"), 190},
-    {QStringLiteral("fproduct_sign"), QStringLiteral("Обозначение"), 90},
-    {QStringLiteral("fproduct_type_price_mat"), QStringLiteral("Материал"), 80},
-    {QStringLiteral("fproduct_type_price_paint"), QStringLiteral("Окраска"), 140},
-    {QStringLiteral("fproduct_fltr_mat"), QStringLiteral("Фильтр мат."), 110},
-    {QStringLiteral("fproduct_fltr_paint"), QStringLiteral("Фильтр крас."), 110},
-    {QStringLiteral("fproduct_comment"), QStringLiteral("Примечания"), 200},
+    {schema::id, QStringLiteral("ID"), 30},
+    {schema::fproduct_name, QStringLiteral("Наименование"), 190},
+    {schema::fproduct_sign, QStringLiteral("Обозначение"), 90},
+    {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 80},
+    {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 140},
+    {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 110},
+    {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 110},
+    {schema::fproduct_comment, QStringLiteral("Примечания"), 200},
 };
 
 const QList<DataGrid::Column> kMaterialColumns = {
-    {QStringLiteral("id"), QStringLiteral("id"), 30},
-    {QStringLiteral("fmaterial_name"), QStringLiteral("Наименование"), 220},
-    {QStringLiteral("fmaterial_sign"), QStringLiteral("Обозн."), 110},
-    {QStringLiteral("fmaterial_price_m"), QStringLiteral("пог.м"), 80},
-    {QStringLiteral("fmaterial_price_m2"), QStringLiteral("кв.м."), 80},
-    {QStringLiteral("fmaterial_price_n"), QStringLiteral("за шт."), 80},
-    {QStringLiteral("fmaterial_comment"), QStringLiteral("Примеч."), 200},
+    {schema::id, schema::id, 30},
+    {schema::fmaterial_name, QStringLiteral("Наименование"), 220},
+    {schema::fmaterial_sign, QStringLiteral("Обозн."), 110},
+    {schema::fmaterial_price_m, QStringLiteral("пог.м"), 80},
+    {schema::fmaterial_price_m2, QStringLiteral("кв.м."), 80},
+    {schema::fmaterial_price_n, QStringLiteral("за шт."), 80},
+    {schema::fmaterial_comment, QStringLiteral("Примеч."), 200},
 };
 
 const QList<DataGrid::Column> kPaintColumns = {
-    {QStringLiteral("id"), QStringLiteral("id"), 30},
-    {QStringLiteral("fpaint_name"), QStringLiteral("Наименование"), 200},
-    {QStringLiteral("fpaint_sign"), QStringLiteral("Обозн."), 80},
-    {QStringLiteral("fpaint_price_m"), QStringLiteral("пог.м"), 60},
-    {QStringLiteral("fpaint_price_m2"), QStringLiteral("кв.м"), 60},
-    {QStringLiteral("fpaint_price_n"), QStringLiteral("шт."), 60},
-    {QStringLiteral("fpaint_comment"), QStringLiteral("Примеч."), 160},
+    {schema::id, schema::id, 30},
+    {schema::fpaint_name, QStringLiteral("Наименование"), 200},
+    {schema::fpaint_sign, QStringLiteral("Обозн."), 80},
+    {schema::fpaint_price_m, QStringLiteral("пог.м"), 60},
+    {schema::fpaint_price_m2, QStringLiteral("кв.м"), 60},
+    {schema::fpaint_price_n, QStringLiteral("шт."), 60},
+    {schema::fpaint_comment, QStringLiteral("Примеч."), 160},
 };
 
 QPushButton *addDefaultButton(QWidget *parent, const char *name, const QRect &place, const QString &caption,
@@ -320,16 +321,16 @@ void NewCardForm::reopenWith(List &list, const QString &statement)
 void NewCardForm::takeProductDefaults()
 {
     const List &products = m_context.data().ZQ_type_products;
-    cbb3->setCurrentIndex(defaultItemIndex(kPriceTypes, products.text(QStringLiteral("fproduct_type_price_mat"))));
+    cbb3->setCurrentIndex(defaultItemIndex(kPriceTypes, products.text(schema::fproduct_type_price_mat)));
     cbb1->setCurrentIndex(
-        defaultItemIndex(kPaintingMethods, products.text(QStringLiteral("fproduct_type_price_paint"))));
+        defaultItemIndex(kPaintingMethods, products.text(schema::fproduct_type_price_paint)));
 }
 
 void NewCardForm::applyProductFilters(FilterVariant variant)
 {
     MainData &data = m_context.data();
-    const QString materials = data.ZQ_type_products.text(QStringLiteral("fproduct_fltr_mat"));
-    const QString paints = data.ZQ_type_products.text(QStringLiteral("fproduct_fltr_paint"));
+    const QString materials = data.ZQ_type_products.text(schema::fproduct_fltr_mat);
+    const QString paints = data.ZQ_type_products.text(schema::fproduct_fltr_paint);
     applyFilter(data.ZQ_type_materials, materials, &statements::materialsWithIds, statements::kMaterials,
                 chbx_fltr_mat, variant);
     applyFilter(data.ZQ_type_paints, paints, &statements::paintsWithIds, statements::kPaints, chbx_fltr_paint,
@@ -357,7 +358,7 @@ void NewCardForm::applyFilter(List &list, const QString &filter, QString (*state
 void NewCardForm::takePlywoodThickness()
 {
     const std::optional<QString> thickness =
-        plywoodThickness(m_context.data().ZQ_type_materials.text(QStringLiteral("fmaterial_name")));
+        plywoodThickness(m_context.data().ZQ_type_materials.text(schema::fmaterial_name));
     if (thickness)
         e_thick->setText(*thickness);
 }
@@ -475,25 +476,25 @@ void NewCardForm::BitBtn1Click()
     const List &material = data.ZQ_type_materials;
     const List &paint = data.ZQ_type_paints;
     LineInput line;
-    line.productName = product.text(QStringLiteral("fproduct_name"));
-    line.productSign = product.text(QStringLiteral("fproduct_sign"));
+    line.productName = product.text(schema::fproduct_name);
+    line.productSign = product.text(schema::fproduct_sign);
     line.quantity = e_quntity->text();
     line.length = e_length->text();
     line.width = e_width->text();
     line.thickness = e_thick->text();
-    line.materialName = material.text(QStringLiteral("fmaterial_name"));
-    line.materialSign = material.text(QStringLiteral("fmaterial_sign"));
+    line.materialName = material.text(schema::fmaterial_name);
+    line.materialSign = material.text(schema::fmaterial_sign);
     line.priceType = cbb3->currentText();
     line.priceTypeIndex = chosenItem(cbb3);
-    line.material = {CataloguePrices::Lookup::Found, material.text(QStringLiteral("fmaterial_price_n")),
-                     material.text(QStringLiteral("fmaterial_price_m2")),
-                     material.text(QStringLiteral("fmaterial_price_m"))};
-    line.paintName = paint.text(QStringLiteral("fpaint_name"));
-    line.paintSign = paint.text(QStringLiteral("fpaint_sign"));
+    line.material = {CataloguePrices::Lookup::Found, material.text(schema::fmaterial_price_n),
+                     material.text(schema::fmaterial_price_m2),
+                     material.text(schema::fmaterial_price_m)};
+    line.paintName = paint.text(schema::fpaint_name);
+    line.paintSign = paint.text(schema::fpaint_sign);
     line.paintingMethod = cbb1->currentText();
     line.methodIndex = chosenItem(cbb1);
-    line.paint = {CataloguePrices::Lookup::Found, paint.text(QStringLiteral("fpaint_price_n")),
-                  paint.text(QStringLiteral("fpaint_price_m2")), paint.text(QStringLiteral("fpaint_price_m"))};
+    line.paint = {CataloguePrices::Lookup::Found, paint.text(schema::fpaint_price_n),
+                  paint.text(schema::fpaint_price_m2), paint.text(schema::fpaint_price_m)};
 
     const LinePricing priced = priceLine(line, PricingRules::SelectionAdd);
     {

@@ -6,6 +6,7 @@
 #include "catalogues.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "numbers.h"
@@ -23,16 +24,16 @@ using namespace catalogue_messages;
 
 namespace {
 
-const QString kId = QStringLiteral("id");
+const QString kId = schema::id;
 
 const QList<DataGrid::Column> kColumns = {
     {kId, QStringLiteral("ID"), 42},
-    {QStringLiteral("fpaint_name"), QStringLiteral("Наименование"), 263},
-    {QStringLiteral("fpaint_sign"), QStringLiteral("Обозначение"), 112},
-    {QStringLiteral("fpaint_price_n"), QStringLiteral("Расценка за шт."), 116},
-    {QStringLiteral("fpaint_price_m2"), QStringLiteral("Расценка за кв.м"), 0},
-    {QStringLiteral("fpaint_price_m"), QStringLiteral("Расценка за п.м."), 0},
-    {QStringLiteral("fpaint_comment"), QStringLiteral("Примечания"), 167},
+    {schema::fpaint_name, QStringLiteral("Наименование"), 263},
+    {schema::fpaint_sign, QStringLiteral("Обозначение"), 112},
+    {schema::fpaint_price_n, QStringLiteral("Расценка за шт."), 116},
+    {schema::fpaint_price_m2, QStringLiteral("Расценка за кв.м"), 0},
+    {schema::fpaint_price_m, QStringLiteral("Расценка за п.м."), 0},
+    {schema::fpaint_comment, QStringLiteral("Примечания"), 167},
 };
 
 }  // namespace
@@ -164,12 +165,12 @@ void PaintsForm::pm3ViewClick()
     const struct
     {
         QLineEdit *edit;
-        const char *field;
+        const QString &field;
     } fields[] = {
-        {e_paint_name, "fpaint_name"},         {e_paint_sign, "fpaint_sign"},
-        {e_paint_price_n, "fpaint_price_n"},   {e_paint_price_m2, "fpaint_price_m2"},
-        {e_paint_comment, "fpaint_comment"},   {e_paint_price_m, "fpaint_price_m"},
+        {e_paint_name, schema::fpaint_name},         {e_paint_sign, schema::fpaint_sign},
+        {e_paint_price_n, schema::fpaint_price_n},   {e_paint_price_m2, schema::fpaint_price_m2},
+        {e_paint_comment, schema::fpaint_comment},   {e_paint_price_m, schema::fpaint_price_m},
     };
     for (const auto &f : fields)
-        f.edit->setText(trim32(paints.text(QString::fromLatin1(f.field))));
+        f.edit->setText(trim32(paints.text(f.field)));
 }

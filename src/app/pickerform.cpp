@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "db/idlist.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "pickers.h"
@@ -90,7 +91,7 @@ void PickerForm::openForRow(int row)
         filterPickerList(m_list, m_kind.catalogue, filterList);
     } catch (const IdListError &) {
         m_context.dialogs().message(
-            badFilterMessage(m_kind.catalogue, products.text(QStringLiteral("fproduct_name")), filterList));
+            badFilterMessage(m_kind.catalogue, products.text(schema::fproduct_name), filterList));
         return;
     } catch (const DbError &error) {
         m_context.dialogs().error(error.message());

@@ -6,6 +6,7 @@
 #include "catalogues.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "db/statements.h"
 #include "dialogs.h"
 #include "appcontext.h"
@@ -26,22 +27,22 @@ using namespace catalogue_messages;
 
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kName = QStringLiteral("fproduct_name");
-const QString kPriceType = QStringLiteral("fproduct_type_price_mat");
-const QString kPaintingMethod = QStringLiteral("fproduct_type_price_paint");
-const QString kMaterialFilter = QStringLiteral("fproduct_fltr_mat");
-const QString kPaintFilter = QStringLiteral("fproduct_fltr_paint");
+const QString kId = schema::id;
+const QString kName = schema::fproduct_name;
+const QString kPriceType = schema::fproduct_type_price_mat;
+const QString kPaintingMethod = schema::fproduct_type_price_paint;
+const QString kMaterialFilter = schema::fproduct_fltr_mat;
+const QString kPaintFilter = schema::fproduct_fltr_paint;
 
 const QList<DataGrid::Column> kColumns = {
     {kId, QStringLiteral("ID"), 0},
     {kName, QStringLiteral("Наименование"), 178},
-    {QStringLiteral("fproduct_sign"), QStringLiteral("Обозначение"), 84},
+    {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
     {kPriceType, QStringLiteral("Материал"), 0},
     {kPaintingMethod, QStringLiteral("Окраска"), 113},
     {kMaterialFilter, QStringLiteral("Фильтр мат."), 0},
     {kPaintFilter, QStringLiteral("Фильтр крас."), 0},
-    {QStringLiteral("fproduct_comment"), QStringLiteral("Примечания"), 0},
+    {schema::fproduct_comment, QStringLiteral("Примечания"), 0},
 };
 
 const QStringList kPriceTypes = {QString(), QStringLiteral("за шт."), QStringLiteral("за кв.м"),
@@ -251,8 +252,8 @@ void ProductsForm::DBNavigator1EditClick()
 void ProductsForm::showRecord(const List &list)
 {
     e_product_name->setText(trim32(list.text(kName)));
-    e_product_sign->setText(trim32(list.text(QStringLiteral("fproduct_sign"))));
-    e_product_comment->setText(trim32(list.text(QStringLiteral("fproduct_comment"))));
+    e_product_sign->setText(trim32(list.text(schema::fproduct_sign)));
+    e_product_comment->setText(trim32(list.text(schema::fproduct_comment)));
     selectItem(cbb_mat, list.text(kPriceType));
     selectItem(cbb_paint, list.text(kPaintingMethod));
 }

@@ -1,6 +1,7 @@
 #include "selmatform.h"
 
 #include "cataloguemenu.h"
+#include "db/names.h"
 #include "db/statements.h"
 #include "appcontext.h"
 #include "db/maindata.h"
@@ -8,11 +9,11 @@
 namespace {
 
 const QList<DataGrid::Column> kColumns = {
-    {QStringLiteral("fmaterial_name"), QStringLiteral("Наименование"), 353},
-    {QStringLiteral("fmaterial_sign"), QStringLiteral("Обозначение"), 114},
-    {QStringLiteral("fmaterial_price_n"), QStringLiteral("Расценка за шт."), 0},
-    {QStringLiteral("fmaterial_price_m2"), QStringLiteral("Расценка за м2"), 88},
-    {QStringLiteral("fmaterial_price_m"), QStringLiteral("Расценка за м"), 95},
+    {schema::fmaterial_name, QStringLiteral("Наименование"), 353},
+    {schema::fmaterial_sign, QStringLiteral("Обозначение"), 114},
+    {schema::fmaterial_price_n, QStringLiteral("Расценка за шт."), 0},
+    {schema::fmaterial_price_m2, QStringLiteral("Расценка за м2"), 88},
+    {schema::fmaterial_price_m, QStringLiteral("Расценка за м"), 95},
 };
 
 }  // namespace
@@ -20,7 +21,7 @@ const QList<DataGrid::Column> kColumns = {
 SelMatForm::SelMatForm(AppContext &context, QWidget *parent)
     : PickerForm(context,
                  {FilterKind::Materials, "ZQ_type_materials", statements::kMaterialsByName,
-                  QStringLiteral("fmaterial_name"), true},
+                  schema::fmaterial_name, true},
                  kColumns, parent)
 {
     setObjectName(QStringLiteral("F_sel_mat"));

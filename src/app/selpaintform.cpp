@@ -1,25 +1,26 @@
 #include "selpaintform.h"
 
+#include "db/names.h"
 #include "db/statements.h"
 #include "appcontext.h"
 
 namespace {
 
 const QList<DataGrid::Column> kColumns = {
-    {QStringLiteral("fpaint_name"), QStringLiteral("Наименование"), 379},
-    {QStringLiteral("fpaint_sign"), QStringLiteral("Обознач."), 74},
-    {QStringLiteral("fpaint_price_n"), QStringLiteral("Расценка за шт."), 0},
-    {QStringLiteral("fpaint_price_m2"), QStringLiteral("Расценка за кв.м"), 0},
-    {QStringLiteral("fpaint_price_m"), QStringLiteral("Расценка за пог.м"), 0},
+    {schema::fpaint_name, QStringLiteral("Наименование"), 379},
+    {schema::fpaint_sign, QStringLiteral("Обознач."), 74},
+    {schema::fpaint_price_n, QStringLiteral("Расценка за шт."), 0},
+    {schema::fpaint_price_m2, QStringLiteral("Расценка за кв.м"), 0},
+    {schema::fpaint_price_m, QStringLiteral("Расценка за пог.м"), 0},
     // Wide enough for a short remark.
-    {QStringLiteral("fpaint_comment"), QStringLiteral("Примеч."), 160},
+    {schema::fpaint_comment, QStringLiteral("Примеч."), 160},
 };
 
 }  // namespace
 
 SelPaintForm::SelPaintForm(AppContext &context, QWidget *parent)
     : PickerForm(context,
-                 {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, QStringLiteral("fpaint_name"),
+                 {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, schema::fpaint_name,
                   false},
                  kColumns, parent)
 {

@@ -1,7 +1,9 @@
 #include "catalogues.h"
 
 #include "db/idlist.h"
+#include "db/names.h"
 #include "db/statementrunner.h"
+#include "db/statements.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -17,24 +19,21 @@ struct TableColumns
 
 const TableColumns &columnsOf(Catalogue catalogue)
 {
+    using namespace schema;
     static const TableColumns products{
-        QStringLiteral("ttype_products"),
-        {QStringLiteral("fproduct_name"), QStringLiteral("fproduct_sign"), QStringLiteral("fproduct_comment"),
-         QStringLiteral("fproduct_type_price_mat"), QStringLiteral("fproduct_type_price_paint"),
-         QStringLiteral("fproduct_fltr_mat"), QStringLiteral("fproduct_fltr_paint")},
-        {QStringLiteral("fproduct_fltr_mat"), QStringLiteral("fproduct_fltr_paint")},
+        ttype_products,
+        {fproduct_name, fproduct_sign, fproduct_comment, fproduct_type_price_mat, fproduct_type_price_paint,
+         fproduct_fltr_mat, fproduct_fltr_paint},
+        {fproduct_fltr_mat, fproduct_fltr_paint},
     };
     static const TableColumns materials{
-        QStringLiteral("ttype_materials"),
-        {QStringLiteral("fmaterial_name"), QStringLiteral("fmaterial_sign"), QStringLiteral("fmaterial_price_m2"),
-         QStringLiteral("fmaterial_price_m"), QStringLiteral("fmaterial_comment"),
-         QStringLiteral("fmaterial_price_n")},
+        ttype_materials,
+        {fmaterial_name, fmaterial_sign, fmaterial_price_m2, fmaterial_price_m, fmaterial_comment, fmaterial_price_n},
         {},
     };
     static const TableColumns paints{
-        QStringLiteral("ttype_paints"),
-        {QStringLiteral("fpaint_name"), QStringLiteral("fpaint_sign"), QStringLiteral("fpaint_price_m2"),
-         QStringLiteral("fpaint_price_m"), QStringLiteral("fpaint_price_n"), QStringLiteral("fpaint_comment")},
+        ttype_paints,
+        {fpaint_name, fpaint_sign, fpaint_price_m2, fpaint_price_m, fpaint_price_n, fpaint_comment},
         {},
     };
     switch (catalogue) {
@@ -56,15 +55,35 @@ QVariantList trimmed(std::initializer_list<QString> texts)
     return values;
 }
 
-RecordUpdate pricedItemUpdate(const QString &table, const QString &stem, qint64 id, const PricedItemFields &fields)
+// The fields of a material or a paint that its edit fields fill.
+struct PricedItemColumns
 {
-    RecordUpdate update(table, id);
-    update.setUnlessBlank(stem + QStringLiteral("_name"), fields.name);
-    update.setUnlessBlank(stem + QStringLiteral("_sign"), fields.sign);
-    update.setUnlessBlank(stem + QStringLiteral("_price_n"), fields.priceN);
-    update.setUnlessBlank(stem + QStringLiteral("_price_m2"), fields.priceM2);
-    update.setUnlessBlank(stem + QStringLiteral("_price_m"), fields.priceM);
-    update.setUnlessBlank(stem + QStringLiteral("_comment"), fields.comment);
+    const QString &table;
+    const QString &name;
+    const QString &sign;
+    const QString &priceN;
+    const QString &priceM2;
+    const QString &priceM;
+    const QString &comment;
+};
+
+const PricedItemColumns kMaterialColumns{schema::ttype_materials,    schema::fmaterial_name,
+                                         schema::fmaterial_sign,     schema::fmaterial_price_n,
+                                         schema::fmaterial_price_m2, schema::fmaterial_price_m,
+                                         schema::fmaterial_comment};
+const PricedItemColumns kPaintColumns{schema::ttype_paints,    schema::fpaint_name,    schema::fpaint_sign,
+                                      schema::fpaint_price_n,  schema::fpaint_price_m2, schema::fpaint_price_m,
+                                      schema::fpaint_comment};
+
+RecordUpdate pricedItemUpdate(const PricedItemColumns &columns, qint64 id, const PricedItemFields &fields)
+{
+    RecordUpdate update(columns.table, id);
+    update.setUnlessBlank(columns.name, fields.name);
+    update.setUnlessBlank(columns.sign, fields.sign);
+    update.setUnlessBlank(columns.priceN, fields.priceN);
+    update.setUnlessBlank(columns.priceM2, fields.priceM2);
+    update.setUnlessBlank(columns.priceM, fields.priceM);
+    update.setUnlessBlank(columns.comment, fields.comment);
     return update;
 }
 
@@ -80,11 +99,7 @@ void RecordUpdate::setUnlessBlank(const QString &column, const QString &text)
 
 QString RecordUpdate::statement() const
 {
-    QStringList assignments;
-    for (const QString &column : m_columns)
-        assignments.append(column + QStringLiteral("=?"));
-    return QStringLiteral("update ") + m_table + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
-           + QStringLiteral(" where id=?");
+    return statements::updateById(m_table, m_columns);
 }
 
 QVariantList RecordUpdate::values() const
@@ -99,42 +114,42 @@ void RecordUpdate::run(const StatementRunner &runner) const
 
 RecordUpdate materialUpdate(qint64 id, const PricedItemFields &fields)
 {
-    return pricedItemUpdate(QStringLiteral("ttype_materials"), QStringLiteral("fmaterial"), id, fields);
+    return pricedItemUpdate(kMaterialColumns, id, fields);
 }
 
 RecordUpdate paintUpdate(qint64 id, const PricedItemFields &fields)
 {
-    return pricedItemUpdate(QStringLiteral("ttype_paints"), QStringLiteral("fpaint"), id, fields);
+    return pricedItemUpdate(kPaintColumns, id, fields);
 }
 
 RecordUpdate productUpdate(qint64 id, const ProductFields &fields)
 {
-    RecordUpdate update(QStringLiteral("ttype_products"), id);
-    update.setUnlessBlank(QStringLiteral("fproduct_name"), trim32(fields.name));
-    update.setUnlessBlank(QStringLiteral("fproduct_sign"), trim32(fields.sign));
-    update.setUnlessBlank(QStringLiteral("fproduct_type_price_mat"), trim32(fields.priceType));
-    update.setUnlessBlank(QStringLiteral("fproduct_type_price_paint"), trim32(fields.paintingMethod));
-    update.setUnlessBlank(QStringLiteral("fproduct_comment"), trim32(fields.comment));
+    RecordUpdate update(schema::ttype_products, id);
+    update.setUnlessBlank(schema::fproduct_name, trim32(fields.name));
+    update.setUnlessBlank(schema::fproduct_sign, trim32(fields.sign));
+    update.setUnlessBlank(schema::fproduct_type_price_mat, trim32(fields.priceType));
+    update.setUnlessBlank(schema::fproduct_type_price_paint, trim32(fields.paintingMethod));
+    update.setUnlessBlank(schema::fproduct_comment, trim32(fields.comment));
     return update;
 }
 
 qint64 addMaterial(const StatementRunner &runner, const PricedItemFields &fields)
 {
-    return runner.insert(catalogue_statements::kInsertMaterial,
+    return runner.insert(statements::kInsertMaterial,
                          trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2, fields.priceM,
                                   fields.comment}));
 }
 
 qint64 addPaint(const StatementRunner &runner, const PricedItemFields &fields)
 {
-    return runner.insert(catalogue_statements::kInsertPaint,
+    return runner.insert(statements::kInsertPaint,
                          trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2, fields.priceM,
                                   fields.comment}));
 }
 
 qint64 addProduct(const StatementRunner &runner, const ProductFields &fields)
 {
-    return runner.insert(catalogue_statements::kInsertProduct,
+    return runner.insert(statements::kInsertProduct,
                          trimmed({fields.name, fields.sign, fields.comment, fields.priceType, fields.paintingMethod}));
 }
 
@@ -142,13 +157,13 @@ void deleteCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, q
 {
     switch (catalogue) {
     case Catalogue::Products:
-        runner.exec(catalogue_statements::kDeleteProduct, {id});
+        runner.exec(statements::kDeleteProduct, {id});
         return;
     case Catalogue::Materials:
-        runner.exec(catalogue_statements::kDeleteMaterial, {id});
+        runner.exec(statements::kDeleteMaterial, {id});
         return;
     case Catalogue::Paints:
-        runner.exec(catalogue_statements::kDeletePaint, {id});
+        runner.exec(statements::kDeletePaint, {id});
         return;
     }
 }
@@ -164,8 +179,8 @@ namespace {
 
 const QString &filterStatement(FilterKind kind)
 {
-    return kind == FilterKind::Materials ? catalogue_statements::kSetMaterialFilter
-                                         : catalogue_statements::kSetPaintFilter;
+    return kind == FilterKind::Materials ? statements::kSetMaterialFilter
+                                         : statements::kSetPaintFilter;
 }
 
 }  // namespace
@@ -194,7 +209,5 @@ void updateCatalogueCell(const StatementRunner &runner, Catalogue catalogue, qin
     if (columns.filters.contains(column) && !isIdList(text))
         throw CellEditError(QStringLiteral("Фильтр должен быть списком номеров через запятую "
                                            "(например 3,7,12) или пустым. Изменение не сохранено."));
-    runner.exec(QStringLiteral("update ") + columns.table + QStringLiteral(" set ") + column
-                    + QStringLiteral("=? where id=?"),
-                {text, id});
+    runner.exec(statements::updateById(columns.table, {column}), {text, id});
 }

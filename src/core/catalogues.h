@@ -16,27 +16,6 @@ enum class Catalogue { Products, Materials, Paints };
 // Which filter list of a product type: the materials that suit it or the paints.
 enum class FilterKind { Materials, Paints };
 
-namespace catalogue_statements {
-
-inline const QString kInsertProduct = QStringLiteral(
-    "insert into ttype_products (fproduct_name,fproduct_sign,fproduct_comment,fproduct_type_price_mat,"
-    "fproduct_type_price_paint) values (?,?,?,?,?)");
-inline const QString kInsertMaterial = QStringLiteral(
-    "insert into ttype_materials (fmaterial_name,fmaterial_sign,fmaterial_price_n,fmaterial_price_m2,"
-    "fmaterial_price_m,fmaterial_comment) values (?,?,?,?,?,?)");
-inline const QString kInsertPaint = QStringLiteral(
-    "insert into ttype_paints (fpaint_name,fpaint_sign,fpaint_price_n,fpaint_price_m2,fpaint_price_m,"
-    "fpaint_comment) values (?,?,?,?,?,?)");
-
-inline const QString kDeleteProduct = QStringLiteral("delete from ttype_products where id=?");
-inline const QString kDeleteMaterial = QStringLiteral("delete from ttype_materials where id=?");
-inline const QString kDeletePaint = QStringLiteral("delete from ttype_paints where id=?");
-
-inline const QString kSetMaterialFilter = QStringLiteral("update ttype_products set fproduct_fltr_mat=? where id=?");
-inline const QString kSetPaintFilter = QStringLiteral("update ttype_products set fproduct_fltr_paint=? where id=?");
-
-}  // namespace catalogue_statements
-
 // The edit fields of a material or a paint, in the order the window shows them.
 struct PricedItemFields
 {

@@ -2,6 +2,8 @@
 
 #include "db/idlist.h"
 #include "db/list.h"
+#include "db/names.h"
+#include "db/statements.h"
 #include "numbers.h"
 #include "plywood.h"
 #include "projectcolumns.h"
@@ -9,22 +11,22 @@
 
 QString filterListField(FilterKind kind)
 {
-    return kind == FilterKind::Materials ? QStringLiteral("fproduct_fltr_mat") : QStringLiteral("fproduct_fltr_paint");
+    return kind == FilterKind::Materials ? schema::fproduct_fltr_mat : schema::fproduct_fltr_paint;
 }
 
 PickerQuery pickerQuery(FilterKind kind, const QString &filterList)
 {
-    using namespace picker_statements;
     const bool materials = kind == FilterKind::Materials;
     const QList<qint64> ids = parseIdList(filterList);
     if (ids.isEmpty())
-        return {materials ? kMaterials : kPaints, {}};
-    return {(materials ? kMaterialsIn : kPaintsIn) + inPlaceholders(ids.size()), idValues(ids)};
+        return {materials ? statements::kMaterials : statements::kPaints, {}};
+    return {materials ? statements::materialsWithIds(ids.size()) : statements::paintsWithIds(ids.size()),
+            idValues(ids)};
 }
 
 QString lineFilterList(List &products, const QString &productText, FilterKind kind)
 {
-    products.locate(QStringLiteral("fproduct_name"), productText, List::Match::Prefix);
+    products.locate(schema::fproduct_name, productText, List::Match::Prefix);
     return trim32(products.text(filterListField(kind)));
 }
 

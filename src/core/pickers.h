@@ -11,16 +11,6 @@ class ProjectTable;
 // The database work of the material and paint pickers of the project table: which
 // catalogue records a picker offers for a line, and what a choice writes into it.
 
-namespace picker_statements {
-
-inline const QString kMaterials = QStringLiteral("select * from ttype_materials");
-inline const QString kPaints = QStringLiteral("select * from ttype_paints");
-// Followed by "(?,?,…)", one bound id per place.
-inline const QString kMaterialsIn = QStringLiteral("select * from ttype_materials where id in ");
-inline const QString kPaintsIn = QStringLiteral("select * from ttype_paints where id in ");
-
-}  // namespace picker_statements
-
 // The field of a product type that holds its filter list of materials or of paints.
 QString filterListField(FilterKind kind);
 

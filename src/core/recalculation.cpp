@@ -1,5 +1,7 @@
 #include "recalculation.h"
 
+#include "db/names.h"
+#include "db/statements.h"
 #include "numbers.h"
 #include "db/dberror.h"
 #include "projectcolumns.h"
@@ -27,17 +29,15 @@ struct Catalogue
 
 const Catalogue &materialsCatalogue()
 {
-    static const Catalogue catalogue{QStringLiteral("ttype_materials"), QStringLiteral("fmaterial_name"),
-                                     QStringLiteral("fmaterial_price_n"), QStringLiteral("fmaterial_price_m2"),
-                                     QStringLiteral("fmaterial_price_m")};
+    static const Catalogue catalogue{schema::ttype_materials, schema::fmaterial_name, schema::fmaterial_price_n,
+                                     schema::fmaterial_price_m2, schema::fmaterial_price_m};
     return catalogue;
 }
 
 const Catalogue &paintsCatalogue()
 {
-    static const Catalogue catalogue{QStringLiteral("ttype_paints"), QStringLiteral("fpaint_name"),
-                                     QStringLiteral("fpaint_price_n"), QStringLiteral("fpaint_price_m2"),
-                                     QStringLiteral("fpaint_price_m")};
+    static const Catalogue catalogue{schema::ttype_paints, schema::fpaint_name, schema::fpaint_price_n,
+                                     schema::fpaint_price_m2, schema::fpaint_price_m};
     return catalogue;
 }
 
@@ -56,10 +56,9 @@ public:
     // JSON array, so that any number of them costs one scan of the catalogue.
     CatalogueLookup(const QSqlDatabase &db, const Catalogue &catalogue, const QSet<QString> &names)
     {
-        const QString sql =
-            QStringLiteral("select id, %1, %2, %3, %4 from %5 where %1 in (select value from json_each(?))")
-                .arg(catalogue.name, catalogue.perPiece, catalogue.perSquareMetre,
-                     catalogue.perRunningMetre, catalogue.table);
+        const QString sql = statements::selectByNames(
+            catalogue.table, catalogue.name,
+            {catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre});
         QJsonArray array;
         for (const QString &name : names)
             array.append(name);

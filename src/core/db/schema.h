@@ -1,13 +1,13 @@
 #pragma once
 
+#include "names.h"
+
 #include <QStringList>
 
 // The five tables of the database file, in the column order the lists carry.
 namespace schema {
 
-inline const QStringList kTables = {
-    QStringLiteral("ttype_products"), QStringLiteral("ttype_materials"), QStringLiteral("ttype_paints"),
-    QStringLiteral("torder"), QStringLiteral("tnomenkl")};
+inline const QStringList kTables = {ttype_products, ttype_materials, ttype_paints, torder, tnomenkl};
 
 QStringList createStatements();
 

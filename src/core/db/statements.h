@@ -1,31 +1,99 @@
 #pragma once
 
 #include "idlist.h"
+#include "names.h"
 
 #include <QString>
+#include <QStringList>
 
-// The lists' statements at creation and the ordered ones commands give them.
+// Every statement of the program, as a named constant or a small builder over the
+// table and field names of names.h. Values are always bound: the builders place
+// "?" for each of them and never take a value into the text.
 namespace statements {
 
-inline const QString kProducts = QStringLiteral("select * from ttype_products");
-inline const QString kProductsByName = QStringLiteral("select * from ttype_products order by fproduct_name");
-inline const QString kMaterialsByName = QStringLiteral("select * from ttype_materials order by fmaterial_name");
-inline const QString kPaintsByName = QStringLiteral("select * from ttype_paints order by fpaint_name");
+// "select * from TABLE".
+inline QString selectAll(const QString &table)
+{
+    return QStringLiteral("select * from ") + table;
+}
+// "select * from TABLE order by FIELD".
+inline QString selectAllOrderedBy(const QString &table, const QString &field)
+{
+    return selectAll(table) + QStringLiteral(" order by ") + field;
+}
+// "insert into TABLE (F1,F2,…) values (?,?,…)".
+inline QString insertInto(const QString &table, const QStringList &fields)
+{
+    QStringList places;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        places.append(QStringLiteral("?"));
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + fields.join(QLatin1Char(','))
+           + QStringLiteral(") values (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+// "update TABLE set F1=?, F2=? where id=?": the fields' values, then the id.
+inline QString updateById(const QString &table, const QStringList &fields)
+{
+    QStringList assignments;
+    for (const QString &field : fields)
+        assignments.append(field + QStringLiteral("=?"));
+    return QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
+           + QStringLiteral(" where ") + schema::id + QStringLiteral("=?");
+}
+// "delete from TABLE where id=?".
+inline QString deleteById(const QString &table)
+{
+    return QStringLiteral("delete from ") + table + QStringLiteral(" where ") + schema::id + QStringLiteral("=?");
+}
+// The records of a table whose name field is one of the names of a bound JSON array:
+// the id, the name and the other fields, in this order.
+inline QString selectByNames(const QString &table, const QString &nameField, const QStringList &fields)
+{
+    return QStringLiteral("select ") + QStringList{schema::id, nameField}.join(QStringLiteral(", "))
+           + (fields.isEmpty() ? QString() : QStringLiteral(", ") + fields.join(QStringLiteral(", ")))
+           + QStringLiteral(" from ") + table + QStringLiteral(" where ") + nameField
+           + QStringLiteral(" in (select value from json_each(?))");
+}
+
+// The lists' statements at creation and the ordered ones commands give them.
+inline const QString kProducts = selectAll(schema::ttype_products);
+inline const QString kProductsByName = selectAllOrderedBy(schema::ttype_products, schema::fproduct_name);
+inline const QString kMaterialsByName = selectAllOrderedBy(schema::ttype_materials, schema::fmaterial_name);
+inline const QString kPaintsByName = selectAllOrderedBy(schema::ttype_paints, schema::fpaint_name);
 // The materials and paints unfiltered, in the database's own order.
-inline const QString kMaterials = QStringLiteral("select * from ttype_materials ");
-inline const QString kPaints = QStringLiteral("select * from ttype_paints ");
+inline const QString kMaterials = selectAll(schema::ttype_materials) + QLatin1Char(' ');
+inline const QString kPaints = selectAll(schema::ttype_paints) + QLatin1Char(' ');
 // The materials or paints of a product type's filter list, one bound id per placeholder.
 inline QString materialsWithIds(qsizetype count)
 {
-    return QStringLiteral("select * from ttype_materials where id in ") + inPlaceholders(count);
+    return selectAll(schema::ttype_materials) + QStringLiteral(" where id in ") + inPlaceholders(count);
 }
 inline QString paintsWithIds(qsizetype count)
 {
-    return QStringLiteral("select * from ttype_paints where id in ") + inPlaceholders(count);
+    return selectAll(schema::ttype_paints) + QStringLiteral(" where id in ") + inPlaceholders(count);
 }
-inline const QString kOrders = QStringLiteral("select * from torder");
-inline const QString kOrdersById = QStringLiteral("select * from torder order by id");
-inline const QString kLines = QStringLiteral("select * from tnomenkl");
-inline const QString kLastLine = QStringLiteral("select * from tnomenkl order by id desc limit 1");
+inline const QString kOrders = selectAll(schema::torder);
+inline const QString kOrdersById = selectAllOrderedBy(schema::torder, schema::id);
+inline const QString kLines = selectAll(schema::tnomenkl);
+inline const QString kLastLine = selectAllOrderedBy(schema::tnomenkl, schema::id) + QStringLiteral(" desc limit 1");
+
+// The catalogues' new records, without the filter lists.
+inline const QString kInsertProduct =
+    insertInto(schema::ttype_products, {schema::fproduct_name, schema::fproduct_sign, schema::fproduct_comment,
+                                        schema::fproduct_type_price_mat, schema::fproduct_type_price_paint});
+inline const QString kInsertMaterial =
+    insertInto(schema::ttype_materials, {schema::fmaterial_name, schema::fmaterial_sign, schema::fmaterial_price_n,
+                                         schema::fmaterial_price_m2, schema::fmaterial_price_m,
+                                         schema::fmaterial_comment});
+inline const QString kInsertPaint =
+    insertInto(schema::ttype_paints, {schema::fpaint_name, schema::fpaint_sign, schema::fpaint_price_n,
+                                      schema::fpaint_price_m2, schema::fpaint_price_m, schema::fpaint_comment});
+
+inline const QString kDeleteProduct = deleteById(schema::ttype_products);
+inline const QString kDeleteMaterial = deleteById(schema::ttype_materials);
+inline const QString kDeletePaint = deleteById(schema::ttype_paints);
+
+// A product type's filter lists, each on its own.
+inline const QString kSetMaterialFilter = updateById(schema::ttype_products, {schema::fproduct_fltr_mat});
+inline const QString kSetPaintFilter = updateById(schema::ttype_products, {schema::fproduct_fltr_paint});
 
 }  // namespace statements
