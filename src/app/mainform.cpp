@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "db/orderstatements.h"
 #include "db/statements.h"
 #include "dialogs.h"
@@ -163,7 +164,7 @@ void MainForm::showOrder(qint64 id)
     List &list = m_context.data().ZQ_order;
     list.close();
     list.open();
-    list.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact);
+    list.locate(schema::id, QString::number(id), List::Match::Exact);
 }
 
 void MainForm::btn2Click()
@@ -213,21 +214,21 @@ void MainForm::DBGrid1CellClick()
 {
     MainData &data = m_context.data();
     const List &order = data.ZQ_order;
-    fields->e_order_name->setText(order.text(QStringLiteral("forder_FIO")));
-    fields->e_order_sign->setText(order.text(QStringLiteral("forder_sign")));
-    fields->e_order_comment->setText(order.text(QStringLiteral("forder_comment")));
-    fields->e_addresse->setText(order.text(QStringLiteral("forder_addresse")));
-    fields->e_podbor_paint->setText(order.text(QStringLiteral("forder_podbor_paint")));
-    fields->e_design->setText(order.text(QStringLiteral("forder_design")));
-    fields->e_fitting->setText(order.text(QStringLiteral("forder_fitting")));
-    fields->e_manager->setText(order.text(QStringLiteral("forder_manager")));
-    fields->e_phone->setText(order.text(QStringLiteral("forder_phone")));
-    fields->e_delivery->setText(order.text(QStringLiteral("forder_delivery")));
+    fields->e_order_name->setText(order.text(schema::forder_FIO));
+    fields->e_order_sign->setText(order.text(schema::forder_sign));
+    fields->e_order_comment->setText(order.text(schema::forder_comment));
+    fields->e_addresse->setText(order.text(schema::forder_addresse));
+    fields->e_podbor_paint->setText(order.text(schema::forder_podbor_paint));
+    fields->e_design->setText(order.text(schema::forder_design));
+    fields->e_fitting->setText(order.text(schema::forder_fitting));
+    fields->e_manager->setText(order.text(schema::forder_manager));
+    fields->e_phone->setText(order.text(schema::forder_phone));
+    fields->e_delivery->setText(order.text(schema::forder_delivery));
     // A long text shows from its beginning, as it was typed.
     for (QLineEdit *edit : fields->findChildren<QLineEdit *>())
         edit->setCursorPosition(0);
 
-    const QString id = order.text(QStringLiteral("id"));
+    const QString id = order.text(schema::id);
     if (!id.isEmpty()) {
         try {
             List &lines = data.ZQ_nomenkl;
@@ -250,9 +251,9 @@ void MainForm::btn3Click()
         dialogs.message(kNoOrder);
         return;
     }
-    if (!confirmRecordTime(dialogs, kChangeTexts, orders.text(QStringLiteral("forder_create"))))
+    if (!confirmRecordTime(dialogs, kChangeTexts, orders.text(schema::forder_create)))
         return;
-    const qint64 id = orders.integer(QStringLiteral("id"));
+    const qint64 id = orders.integer(schema::id);
     try {
         changeOrder(m_context.data().ZQ_exe, id, typedFields());
     } catch (const DbError &) {
@@ -275,10 +276,10 @@ void MainForm::N7Click()
         dialogs.message(kNoOrder);
         return;
     }
-    if (!confirmRecordTime(dialogs, kDeleteTexts, orders.text(QStringLiteral("forder_create"))))
+    if (!confirmRecordTime(dialogs, kDeleteTexts, orders.text(schema::forder_create)))
         return;
     try {
-        deleteOrder(m_context.data().ZQ_exe, orders.integer(QStringLiteral("id")));
+        deleteOrder(m_context.data().ZQ_exe, orders.integer(schema::id));
     } catch (const DbError &) {
         dialogs.message(kDeleteFailed);
         return;

@@ -1,6 +1,7 @@
 #include "orderspanel.h"
 
 #include "db/list.h"
+#include "db/names.h"
 #include "widgets/datagrid.h"
 #include "widgets/formparts.h"
 #include "widgets/navigator.h"
@@ -11,21 +12,21 @@
 namespace {
 
 const QList<DataGrid::Column> kOrderColumns = {
-    {QStringLiteral("id"), QStringLiteral("ID"), 42},
-    {QStringLiteral("forder_create"), QStringLiteral("Дата записи"), 110},
-    {QStringLiteral("forder_FIO"), QStringLiteral("Наименование (Ф.И.О.)"), 263},
-    {QStringLiteral("forder_phone"), QStringLiteral("тлф."), 131},
-    {QStringLiteral("forder_sign"), QStringLiteral("№, дата заказа"), 127},
-    {QStringLiteral("forder_price"), QStringLiteral("Стоимость"), 64},
-    {QStringLiteral("forder_addresse"), QStringLiteral("Адрес"), 400},
-    {QStringLiteral("forder_podbor_paint"), QStringLiteral("Подбор окраса"), 64},
-    {QStringLiteral("forder_design"), QStringLiteral("Дизайн-проект"), 64},
-    {QStringLiteral("forder_fitting"), QStringLiteral("Крепеж"), 64},
-    {QStringLiteral("forder_delivery"), QStringLiteral("Доставка"), 64},
-    {QStringLiteral("forder_manager"), QStringLiteral("Менеджер"), 64},
-    {QStringLiteral("forder_price0"), QStringLiteral("Цена без окр."), 64},
-    {QStringLiteral("forder_price1"), QStringLiteral("Цена окраски"), 64},
-    {QStringLiteral("forder_comment"), QStringLiteral("Примечания"), 140},
+    {schema::id, QStringLiteral("ID"), 42},
+    {schema::forder_create, QStringLiteral("Дата записи"), 110},
+    {schema::forder_FIO, QStringLiteral("Наименование (Ф.И.О.)"), 263},
+    {schema::forder_phone, QStringLiteral("тлф."), 131},
+    {schema::forder_sign, QStringLiteral("№, дата заказа"), 127},
+    {schema::forder_price, QStringLiteral("Стоимость"), 64},
+    {schema::forder_addresse, QStringLiteral("Адрес"), 400},
+    {schema::forder_podbor_paint, QStringLiteral("Подбор окраса"), 64},
+    {schema::forder_design, QStringLiteral("Дизайн-проект"), 64},
+    {schema::forder_fitting, QStringLiteral("Крепеж"), 64},
+    {schema::forder_delivery, QStringLiteral("Доставка"), 64},
+    {schema::forder_manager, QStringLiteral("Менеджер"), 64},
+    {schema::forder_price0, QStringLiteral("Цена без окр."), 64},
+    {schema::forder_price1, QStringLiteral("Цена окраски"), 64},
+    {schema::forder_comment, QStringLiteral("Примечания"), 140},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orders.h"
 
+#include "db/names.h"
 #include "db/orderstatements.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
@@ -73,23 +74,23 @@ void changeOrder(const StatementRunner &runner, qint64 id, const OrderFields &fi
 {
     struct Change
     {
-        const char *column;
+        const QString &column;
         const QString &text;
         bool cost;
     };
     const Change changes[] = {
-        {"forder_fio", fields.name, false},         {"forder_sign", fields.sign, false},
-        {"forder_phone", fields.phone, false},      {"forder_addresse", fields.address, false},
-        {"forder_podbor_paint", fields.podbor, true}, {"forder_design", fields.design, true},
-        {"forder_fitting", fields.fitting, true},   {"forder_manager", fields.manager, false},
-        {"forder_delivery", fields.delivery, true}, {"forder_comment", fields.comment, false},
+        {schema::forder_FIO, fields.name, false},         {schema::forder_sign, fields.sign, false},
+        {schema::forder_phone, fields.phone, false},      {schema::forder_addresse, fields.address, false},
+        {schema::forder_podbor_paint, fields.podbor, true}, {schema::forder_design, fields.design, true},
+        {schema::forder_fitting, fields.fitting, true},   {schema::forder_manager, fields.manager, false},
+        {schema::forder_delivery, fields.delivery, true}, {schema::forder_comment, fields.comment, false},
     };
     TransactionGuard transaction(runner.connection());
     for (const Change &change : changes) {
         const QString value = trim32(change.text);
         if (value.isEmpty())
             continue;
-        runner.exec(orderstatements::setOrderColumn(QLatin1String(change.column)),
+        runner.exec(orderstatements::setOrderColumn(change.column),
                     {change.cost ? MyZeroAdd(value) : value, id});
     }
     transaction.commit();

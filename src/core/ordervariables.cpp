@@ -1,5 +1,6 @@
 #include "ordervariables.h"
 
+#include "db/names.h"
 #include "numbers.h"
 #include "words.h"
 
@@ -11,30 +12,31 @@ enum class Empty { Blank, ZeroAmount };
 
 struct Plain
 {
-    const char *column;
+    const QString *column;
     Empty empty;
 };
 
 const QHash<QString, Plain> &plainVariables()
 {
     static const QHash<QString, Plain> table = {
-        {QStringLiteral("num_order"), {"forder_sign", Empty::Blank}},
-        {QStringLiteral("podbor"), {"forder_podbor_paint", Empty::ZeroAmount}},
-        {QStringLiteral("project"), {"forder_design", Empty::ZeroAmount}},
-        {QStringLiteral("fitting"), {"forder_fitting", Empty::ZeroAmount}},
-        {QStringLiteral("deliv"), {"forder_delivery", Empty::ZeroAmount}},
-        {QStringLiteral("manager"), {"forder_manager", Empty::Blank}},
-        {QStringLiteral("addresse"), {"forder_addresse", Empty::Blank}},
-        {QStringLiteral("phone"), {"forder_phone", Empty::Blank}},
-        {QStringLiteral("fio"), {"forder_FIO", Empty::Blank}},
-        {QStringLiteral("date_order"), {"forder_date", Empty::Blank}},
-        {QStringLiteral("comment"), {"forder_comment", Empty::Blank}},
+        {QStringLiteral("num_order"), {&schema::forder_sign, Empty::Blank}},
+        {QStringLiteral("podbor"), {&schema::forder_podbor_paint, Empty::ZeroAmount}},
+        {QStringLiteral("project"), {&schema::forder_design, Empty::ZeroAmount}},
+        {QStringLiteral("fitting"), {&schema::forder_fitting, Empty::ZeroAmount}},
+        {QStringLiteral("deliv"), {&schema::forder_delivery, Empty::ZeroAmount}},
+        {QStringLiteral("manager"), {&schema::forder_manager, Empty::Blank}},
+        {QStringLiteral("addresse"), {&schema::forder_addresse, Empty::Blank}},
+        {QStringLiteral("phone"), {&schema::forder_phone, Empty::Blank}},
+        {QStringLiteral("fio"), {&schema::forder_FIO, Empty::Blank}},
+        {QStringLiteral("date_order"), {&schema::forder_date, Empty::Blank}},
+        {QStringLiteral("comment"), {&schema::forder_comment, Empty::Blank}},
     };
     return table;
 }
 
 // The four costs, in the order the totals add them after the lines.
-const char *const kCosts[] = {"forder_podbor_paint", "forder_design", "forder_fitting", "forder_delivery"};
+const QString *const kCosts[] = {&schema::forder_podbor_paint, &schema::forder_design, &schema::forder_fitting,
+                                 &schema::forder_delivery};
 
 }  // namespace
 
@@ -59,7 +61,7 @@ std::optional<QString> OrderVariables::value(const QString &name) const
 {
     const auto plain = plainVariables().constFind(name);
     if (plain != plainVariables().constEnd()) {
-        const QString text = m_field(QString::fromLatin1(plain->column));
+        const QString text = m_field(*plain->column);
         if (!text.isEmpty())
             return text;
         return plain->empty == Empty::Blank ? QStringLiteral(" ") : QStringLiteral("0,00 ");
@@ -69,9 +71,9 @@ std::optional<QString> OrderVariables::value(const QString &name) const
     if (name == QStringLiteral("itogo_all_prop"))
         return itogoAllProp();
     if (name == QStringLiteral("itogo_mat"))
-        return m_field(QStringLiteral("forder_price0"));
+        return m_field(schema::forder_price0);
     if (name == QStringLiteral("itogo_paint"))
-        return m_field(QStringLiteral("forder_price"));
+        return m_field(schema::forder_price);
     return std::nullopt;
 }
 
@@ -86,9 +88,10 @@ double OrderVariables::number(const QString &variable, const QString &column, bo
 
 QString OrderVariables::itogoAll() const
 {
-    double sum = number(QStringLiteral("itogo_all"), QStringLiteral("forder_price"), false);
-    for (const char *column : {"forder_design", "forder_fitting", "forder_delivery", "forder_podbor_paint"})
-        sum += number(QStringLiteral("itogo_all"), QString::fromLatin1(column), false);
+    double sum = number(QStringLiteral("itogo_all"), schema::forder_price, false);
+    for (const QString *column :
+         {&schema::forder_design, &schema::forder_fitting, &schema::forder_delivery, &schema::forder_podbor_paint})
+        sum += number(QStringLiteral("itogo_all"), *column, false);
     return amountText(sum);
 }
 
@@ -108,8 +111,8 @@ QString OrderVariables::itogoAllProp() const
                                     .arg(m_lineTotals.at(i)));
         sum += *v;
     }
-    for (const char *column : kCosts)
-        sum += number(variable, QString::fromLatin1(column), true);
+    for (const QString *column : kCosts)
+        sum += number(variable, *column, true);
     const double total = roundHundredths(sum);
     if (!(total > 0))
         return QString();

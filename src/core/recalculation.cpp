@@ -193,23 +193,21 @@ private:
 // that input naming ever new materials cannot grow it without end.
 constexpr qsizetype kKeptNames = 4096;
 
-QString priceFields(const Catalogue &catalogue)
+QStringList priceFields(const Catalogue &catalogue)
 {
-    return QStringList{catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre}.join(
-        QStringLiteral(", "));
+    return {catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre};
 }
 
 }  // namespace
 
 RowPricer::Lookup::Lookup(const QSqlDatabase &db, const QString &table, const QString &nameField,
-                          const QString &fields)
+                          const QStringList &fields)
     : m_query(db)
 {
     // Of several records with one name the one with the lowest id is taken, as a
     // whole-table run takes it.
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(QStringLiteral("select %1 from %2 where %3 = ? order by id limit 1")
-                             .arg(fields, table, nameField)))
+    if (!m_query.prepare(statements::selectFirstByName(table, nameField, fields)))
         throw DbError(m_query.lastError().text());
 }
 

@@ -45,7 +45,7 @@ private:
     class Lookup
     {
     public:
-        Lookup(const QSqlDatabase &db, const QString &table, const QString &nameField, const QString &fields);
+        Lookup(const QSqlDatabase &db, const QString &table, const QString &nameField, const QStringList &fields);
         CataloguePrices prices(const QString &name);
 
     private:

@@ -1,6 +1,7 @@
 #include "orderdocument.h"
 
 #include "db/list.h"
+#include "db/names.h"
 #include "listdataset.h"
 #include "reporterror.h"
 
@@ -19,10 +20,10 @@ QHash<QString, QString> currentRecord(const List &orders)
 QStringList lineTotals(const List &lines)
 {
     QStringList totals;
-    if (!lines.isOpen() || lines.fieldIndex(QStringLiteral("fnomenkl_sum_all")) < 0)
+    if (!lines.isOpen() || lines.fieldIndex(schema::fnomenkl_sum_all) < 0)
         return totals;
     for (int row = 0; row < lines.recordCount(); ++row)
-        totals.append(lines.text(row, QStringLiteral("fnomenkl_sum_all")));
+        totals.append(lines.text(row, schema::fnomenkl_sum_all));
     return totals;
 }
 

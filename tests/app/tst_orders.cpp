@@ -38,7 +38,7 @@ struct OrdersWindow
         app.windows->context.now = [] { return QDateTime(QDate(2021, 2, 3), QTime(9, 5, 30)); };
         main.show();
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
     }
 
     OrderFieldsPanel &f() { return *main.fields; }

@@ -44,6 +44,24 @@ inline QString deleteById(const QString &table)
 {
     return QStringLiteral("delete from ") + table + QStringLiteral(" where ") + schema::id + QStringLiteral("=?");
 }
+// "select F1,F2,… from TABLE where KEY=?".
+inline QString selectWhere(const QString &table, const QStringList &fields, const QString &key)
+{
+    return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + table
+           + QStringLiteral(" where ") + key + QStringLiteral("=?");
+}
+// "select * from TABLE where KEY=?".
+inline QString selectAllWhere(const QString &table, const QString &key)
+{
+    return selectAll(table) + QStringLiteral(" where ") + key + QStringLiteral("=?");
+}
+// The first record by id whose name field is the bound name: the fields only.
+inline QString selectFirstByName(const QString &table, const QString &nameField, const QStringList &fields)
+{
+    return QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table
+           + QStringLiteral(" where ") + nameField + QStringLiteral(" = ? order by ") + schema::id
+           + QStringLiteral(" limit 1");
+}
 // The records of a table whose name field is one of the names of a bound JSON array:
 // the id, the name and the other fields, in this order.
 inline QString selectByNames(const QString &table, const QString &nameField, const QStringList &fields)
