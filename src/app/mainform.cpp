@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "numbers.h"
 #include "orders.h"
+#include "projectcolumns.h"
 #include "recordtimeconfirmation.h"
 #include "orderfieldspanel.h"
 #include "orderspanel.h"
@@ -180,7 +181,7 @@ void MainForm::btn2Click()
     }
 
     ProjectGrid &project = *specification->hyprgrd1;
-    const bool hasLines = !trim32(project.cell(0, 1)).isEmpty();
+    const bool hasLines = !trim32(project.cell(ProjectColumn::ProductName, 1)).isEmpty();
     MainData &data = m_context.data();
     qint64 id = 0;
     try {

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "projectcolumns.h"
 #include "recalculation.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
@@ -120,7 +121,7 @@ private slots:
         QCOMPARE(w.main.specification->markedRow, 0);
         QStringList products;
         for (int row = 1; row < w.grid->rowCount(); ++row)
-            products.append(w.grid->cell(0, row));
+            products.append(w.grid->cell(ProjectColumn::ProductName, row));
         QCOMPARE(products, (QStringList{"Ступень 1", "Ступень 2", "Ступень 4", "Ступень 5"}));
         QCOMPARE(priced(w.grid, 4), kWorkedExample);
 
@@ -162,10 +163,10 @@ private slots:
         w.grid->setRowCount(3);
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"), QStringLiteral("1"));
         putLine(w.grid, 2, QStringLiteral("Подступенок"));
-        w.grid->setCell(8, 2, QStringLiteral("1,00"));
+        w.grid->setCell(ProjectColumn::Total, 2, QStringLiteral("1,00"));
         // The click leaves the first cell: the line is priced with its old quantity.
         w.type(2, 1, QStringLiteral("2"));
-        QCOMPARE(w.grid->cell(6, 1), QStringLiteral("0,36"));
+        QCOMPARE(w.grid->cell(ProjectColumn::Area, 1), QStringLiteral("0,36"));
         if (leave == QStringLiteral("tab"))
             QTest::keyClick(w.grid->cellEditor(), Qt::Key_Tab);
         else if (leave == QStringLiteral("click"))
@@ -204,12 +205,12 @@ private slots:
 
         for (QChar c : typed)
             QTest::sendKeyEvent(QTest::Click, w.grid->cellEditor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        w.grid->setCell(8, 2, QStringLiteral("1,00"));
+        w.grid->setCell(ProjectColumn::Total, 2, QStringLiteral("1,00"));
         QTest::keyClick(w.grid->cellEditor(), Qt::Key_Tab);
-        QCOMPARE(w.grid->cell(2, 1), typed);
+        QCOMPARE(w.grid->cell(ProjectColumn::Quantity, 1), typed);
         QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
         QVERIFY(!w.main.specification->btn_add_order->isEnabled());
-        QCOMPARE(w.grid->cell(8, 2), QStringLiteral("1,00"));
+        QCOMPARE(w.grid->cell(ProjectColumn::Total, 2), QStringLiteral("1,00"));
 
         // Leaving the table leaves its cell as well: still one message.
         w.main.fields->e_order_name->setFocus();
@@ -225,19 +226,19 @@ private slots:
         ProjectWindow w;
         QVERIFY(w.ready());
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
-        w.grid->setCell(5, 1, QString());
+        w.grid->setCell(ProjectColumn::Thickness, 1, QString());
         w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
         QVERIFY(!w.main.specification->btn_add_order->isEnabled());
-        QCOMPARE(w.grid->cell(6, 1), QString());
+        QCOMPARE(w.grid->cell(ProjectColumn::Area, 1), QString());
 
-        w.grid->setCell(5, 1, QStringLiteral("0,04"));
+        w.grid->setCell(ProjectColumn::Thickness, 1, QStringLiteral("0,04"));
         w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages().count(), 1);
         QVERIFY(w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(priced(w.grid, 1), kWorkedExample);
 
-        w.grid->setCell(3, 1, QStringLiteral("1.2"));
+        w.grid->setCell(ProjectColumn::Length, 1, QStringLiteral("1.2"));
         w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages().count(), 2);
         QVERIFY(w.main.specification->btn_add_order->isEnabled());
@@ -251,7 +252,7 @@ private slots:
         w.grid->setRowCount(3);
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         putLine(w.grid, 2, QStringLiteral("Подступенок"));
-        w.grid->setCell(4, 2, QStringLiteral("0.3"));
+        w.grid->setCell(ProjectColumn::Width, 2, QStringLiteral("0.3"));
         QList<bool> nested;
         connect(w.grid->model(), &QAbstractItemModel::dataChanged, &w.main,
                 [&] { nested.append(w.main.recalculateProjectTable()); });
@@ -276,8 +277,8 @@ private slots:
         QVERIFY(!main.specification->btn_add_order->isEnabled());
         for (QPushButton *button : {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
             QVERIFY(button->isEnabled());
-        QCOMPARE(main.specification->hyprgrd1->cell(0, 1), QStringLiteral("Ступень прямая"));
-        QCOMPARE(main.specification->hyprgrd1->cell(6, 1), QString());
+        QCOMPARE(main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 1), QStringLiteral("Ступень прямая"));
+        QCOMPARE(main.specification->hyprgrd1->cell(ProjectColumn::Area, 1), QString());
         QVERIFY(app.dialogs.shown.isEmpty());
     }
 
@@ -312,7 +313,7 @@ private slots:
             if (!spy->isEmpty())
                 QCOMPARE(spy->at(0).at(0).toInt(), 2);
         }
-        QCOMPARE(w.grid->cell(0, 2), QStringLiteral("Ступень прямая"));
+        QCOMPARE(w.grid->cell(ProjectColumn::ProductName, 2), QStringLiteral("Ступень прямая"));
     }
 };
 

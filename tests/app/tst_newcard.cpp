@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "db/list.h"
 #include "db/statements.h"
+#include "projectcolumns.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
 
@@ -747,14 +748,14 @@ private slots:
         Selection s;
         QVERIFY(s.open());
         if (firstLineFilled)
-            s.main.specification->hyprgrd1->setCell(0, 1, QStringLiteral("Косоур"));
+            s.main.specification->hyprgrd1->setCell(ProjectColumn::ProductName, 1, QStringLiteral("Косоур"));
         s.workedLine();
         s.confirm(product, material, paint);
         s.card.BitBtn1->click();
         QCOMPARE(s.app.dialogs.messages(), QStringList{"Не подтвержден выбор!!"});
         QCOMPARE(s.main.specification->hyprgrd1->rowCount(), rows);
         QVERIFY(s.row(rows - 1).join(QString()).isEmpty());
-        QCOMPARE(s.cell(0, 1), firstLineFilled ? QStringLiteral("Косоур") : QString());
+        QCOMPARE(s.cell(ProjectColumn::ProductName, 1), firstLineFilled ? QStringLiteral("Косоур") : QString());
         QCOMPARE(s.card.ListBox1->count(), 0);
     }
 
@@ -768,9 +769,9 @@ private slots:
         s.confirm();
         s.card.BitBtn1->click();
         QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 3);
-        QCOMPARE(s.cell(0, 2), QStringLiteral("Ступень прямая"));
+        QCOMPARE(s.cell(ProjectColumn::ProductName, 2), QStringLiteral("Ступень прямая"));
         // The unfiltered list is on its first material after the add.
-        QCOMPARE(s.cell(9, 2), QStringLiteral("Фанера 18 мм"));
+        QCOMPARE(s.cell(ProjectColumn::MaterialName, 2), QStringLiteral("Фанера 18 мм"));
         QCOMPARE(s.card.ListBox1->count(), 2);
         QCOMPARE(s.card.ListBox1->item(1)->text(), QStringLiteral("Ступень прямая"));
         QVERIFY(s.app.dialogs.shown.isEmpty());

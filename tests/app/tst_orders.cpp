@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "projectcolumns.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
 
@@ -122,7 +123,7 @@ private slots:
         // The project is empty, the new order current in the list ordered by id,
         // the focus on "Редактор печати", the selection window's list emptied.
         QCOMPARE(w.main.specification->hyprgrd1->rowCount(), 2);
-        QVERIFY(w.main.specification->hyprgrd1->cell(0, 1).isEmpty());
+        QVERIFY(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 1).isEmpty());
         QCOMPARE(w.orders().integer(QStringLiteral("id")), 3);
         QCOMPARE(w.orders().statement(), QStringLiteral("select * from torder order by id"));
         QCOMPARE(QApplication::focusWidget(), w.f().btn5);
@@ -164,13 +165,13 @@ private slots:
         w.priceTwoLines();
         w.f().e_manager->setText(manager);
         if (!totalCell.isEmpty())
-            w.main.specification->hyprgrd1->setCell(8, 2, totalCell);
+            w.main.specification->hyprgrd1->setCell(ProjectColumn::Total, 2, totalCell);
         w.app.dialogs.shown.clear();
         w.f().btn2->click();
         QCOMPARE(w.app.dialogs.messages(), QStringList{message});
         QCOMPARE(w.app.count(QStringLiteral("torder")), 2);
         QCOMPARE(w.app.count(QStringLiteral("tnomenkl")), 4);
-        QCOMPARE(w.main.specification->hyprgrd1->cell(0, 1), QStringLiteral("Ступень прямая"));
+        QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 1), QStringLiteral("Ступень прямая"));
     }
 
     void createOnAReadOnlyOrLockedDatabase_data()
@@ -196,7 +197,8 @@ private slots:
             w.f().btn2->click();
             QCOMPARE(w.app.dialogs.messages().last(),
                      QStringLiteral("Возможно слишком большой текст или текст отсутствует в  поле для ввода данных"));
-            QCOMPARE(w.main.specification->hyprgrd1->cell(0, 2), QStringLiteral("Подступенок"));
+            QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2),
+                     QStringLiteral("Подступенок"));
             if (locked)
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("rollback")));
             other.close();

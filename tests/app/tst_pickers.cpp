@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "application.h"
 #include "cataloguemenu.h"
+#include "projectcolumns.h"
 #include "recalculation.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(!w.picker(9).isVisible());
         QVERIFY(!w.picker(13).isVisible());
         QCOMPARE(w.picker(9).targetRow(), 0);
-        QCOMPARE(w.grid->cell(0, 1), QStringLiteral("Тетива"));
+        QCOMPARE(w.grid->cell(ProjectColumn::ProductName, 1), QStringLiteral("Тетива"));
         QVERIFY(w.app.dialogs.shown.isEmpty());
     }
 
@@ -360,19 +361,24 @@ private slots:
         putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         putLine(w.grid, 2, QStringLiteral("Ступень прямая"), QStringLiteral("0,02"), method);
         w.main.specification->btn_add_order->setEnabled(false);
-        const QStringList signs = {w.grid->cell(10, 2), w.grid->cell(11, 2), w.grid->cell(14, 2), w.grid->cell(17, 2)};
+        const QStringList signs = {w.grid->cell(ProjectColumn::MaterialSign, 2),
+                                   w.grid->cell(ProjectColumn::PriceType, 2), w.grid->cell(ProjectColumn::PaintSign, 2),
+                                   w.grid->cell(ProjectColumn::PaintingMethod, 2)};
 
         w.pressButton(column, 2);
         PickerForm &p = w.picker(column);
         QVERIFY(p.isVisible());
         w.choose(column, name, byEnter);
         QCOMPARE(w.grid->cell(column, 2), written);
-        QCOMPARE(w.grid->cell(5, 2), thickness);
-        QCOMPARE((QStringList{w.grid->cell(12, 2), w.grid->cell(7, 2), w.grid->cell(15, 2), w.grid->cell(18, 2),
-                              w.grid->cell(8, 2)}),
+        QCOMPARE(w.grid->cell(ProjectColumn::Thickness, 2), thickness);
+        QCOMPARE((QStringList{w.grid->cell(ProjectColumn::MaterialPrice, 2),
+                              w.grid->cell(ProjectColumn::MaterialCost, 2), w.grid->cell(ProjectColumn::PaintPrice, 2),
+                              w.grid->cell(ProjectColumn::PaintingCost, 2), w.grid->cell(ProjectColumn::Total, 2)}),
                  amounts(priced));
-        QCOMPARE((QStringList{w.grid->cell(10, 2), w.grid->cell(11, 2), w.grid->cell(14, 2), w.grid->cell(17, 2)}),
-                 signs);
+        QCOMPARE(
+            (QStringList{w.grid->cell(ProjectColumn::MaterialSign, 2), w.grid->cell(ProjectColumn::PriceType, 2),
+                         w.grid->cell(ProjectColumn::PaintSign, 2), w.grid->cell(ProjectColumn::PaintingMethod, 2)}),
+            signs);
         QCOMPARE(w.grid->cell(column, 1), column == 9 ? QStringLiteral("Щит сосна 40 мм")
                                                       : QStringLiteral("Лак паркетный полуматовый"));
         QVERIFY(w.main.specification->btn_add_order->isEnabled());
@@ -382,7 +388,7 @@ private slots:
         // The cell the button was pressed in is left: its editor must not put the old name back.
         w.click(2, 1);
         QCOMPARE(w.grid->cell(column, 2), written);
-        QCOMPARE(w.grid->cell(12, 2), amounts(priced)[0]);
+        QCOMPARE(w.grid->cell(ProjectColumn::MaterialPrice, 2), amounts(priced)[0]);
     }
 
     // With the picker left open, each line's button retargets it.
@@ -401,9 +407,10 @@ private slots:
         QVERIFY(w.picker(9).isVisible());
         w.choose(9, QStringLiteral("Фанера 40 мм"), true);
         QVERIFY(!w.picker(9).isVisible());
-        QCOMPARE((QStringList{w.grid->cell(9, 1), w.grid->cell(5, 1), w.grid->cell(9, 2), w.grid->cell(5, 2)}),
+        QCOMPARE((QStringList{w.grid->cell(ProjectColumn::MaterialName, 1), w.grid->cell(ProjectColumn::Thickness, 1),
+                              w.grid->cell(ProjectColumn::MaterialName, 2), w.grid->cell(ProjectColumn::Thickness, 2)}),
                  (QStringList{"Фанера 21 мм", "0,021", "Фанера 40 мм", "0,040"}));
-        QCOMPARE(w.grid->cell(7, 2), QStringLiteral("648,00"));
+        QCOMPARE(w.grid->cell(ProjectColumn::MaterialCost, 2), QStringLiteral("648,00"));
     }
 
     // A line the recalculation cannot price: the name is written all the same and
@@ -419,7 +426,7 @@ private slots:
         w.pressButton(13, 1);
         w.app.dialogs.shown.clear();
         w.choose(13, QStringLiteral("Масло с твёрдым воском"), true);
-        QCOMPARE(w.grid->cell(13, 1), QStringLiteral("Масло с твёрдым воском"));
+        QCOMPARE(w.grid->cell(ProjectColumn::PaintName, 1), QStringLiteral("Масло с твёрдым воском"));
         QCOMPARE(w.app.dialogs.messages(), QStringList{kRecalculationFailed});
         QVERIFY(!w.main.specification->btn_add_order->isEnabled());
     }

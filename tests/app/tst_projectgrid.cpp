@@ -1,3 +1,4 @@
+#include "projectcolumns.h"
 #include "widgets/projectgrid.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ QStringList productColumn(const ProjectGrid &grid)
 {
     QStringList texts;
     for (int row = 1; row < grid.rowCount(); ++row)
-        texts.append(grid.cell(0, row));
+        texts.append(grid.cell(ProjectColumn::ProductName, row));
     return texts;
 }
 
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(grid.rowHeight(0), 20);
         for (int column = 0; column < 19; ++column)
             QVERIFY(grid.cell(column, 1).isEmpty());
-        grid.setCell(2, 1, QStringLiteral("3"));
+        grid.setCell(ProjectColumn::Quantity, 1, QStringLiteral("3"));
         QCOMPARE(grid.model()->index(0, 2).data().toString(), QStringLiteral("3"));
     }
 
@@ -157,14 +158,15 @@ private slots:
         ProjectGrid grid;
         grid.setRowCount(lines + 1);
         for (int r = 1; r <= lines; ++r) {
-            grid.setCell(0, r, QStringLiteral("L%1").arg(r));
-            grid.setCell(18, r, QStringLiteral("%1,00").arg(r));
+            grid.setCell(ProjectColumn::ProductName, r, QStringLiteral("L%1").arg(r));
+            grid.setCell(ProjectColumn::PaintingCost, r, QStringLiteral("%1,00").arg(r));
         }
         grid.DeleteRow(row);
         QCOMPARE(productColumn(grid), left);
         for (int r = 1; r < grid.rowCount(); ++r)
-            QCOMPARE(grid.cell(18, r), left[r - 1].isEmpty() ? QString() : left[r - 1].mid(1) + QStringLiteral(",00"));
-        QCOMPARE(grid.cell(0, 0), QStringLiteral("Изделия"));
+            QCOMPARE(grid.cell(ProjectColumn::PaintingCost, r),
+                     left[r - 1].isEmpty() ? QString() : left[r - 1].mid(1) + QStringLiteral(",00"));
+        QCOMPARE(grid.cell(ProjectColumn::ProductName, 0), QStringLiteral("Изделия"));
     }
 
     // The cursor keeps its row number when its row is deleted, without a cell exit.
@@ -174,7 +176,7 @@ private slots:
         QVERIFY(w.ready());
         w.grid->setRowCount(6);
         for (int r = 1; r <= 5; ++r)
-            w.grid->setCell(1, r, QStringLiteral("S%1").arg(r));
+            w.grid->setCell(ProjectColumn::ProductSign, r, QStringLiteral("S%1").arg(r));
         w.enter(1, 3);
         QSignalSpy exits(w.grid, &ProjectGrid::cellExited);
         QSignalSpy leaves(w.grid, &ProjectGrid::exited);
@@ -207,10 +209,10 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, rows);
         ProjectGrid grid;
-        grid.setCell(0, 1, product);
+        grid.setCell(ProjectColumn::ProductName, 1, product);
         QCOMPARE(grid.rowForNewLine(), row);
         QCOMPARE(grid.rowCount(), rows);
-        QCOMPARE(grid.cell(0, 1), product);
+        QCOMPARE(grid.cell(ProjectColumn::ProductName, 1), product);
     }
 
     void clearLeavesTitleAndOneEmptyRow()
@@ -237,9 +239,9 @@ private slots:
         QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
         {
             const ProjectGrid::UpdateScope updating(grid);
-            grid.setCell(6, 1, QStringLiteral("0,72"));
-            grid.setCell(18, 3, QStringLiteral("336,00"));
-            QCOMPARE(grid.cell(6, 1), QStringLiteral("0,72"));
+            grid.setCell(ProjectColumn::Area, 1, QStringLiteral("0,72"));
+            grid.setCell(ProjectColumn::PaintingCost, 3, QStringLiteral("336,00"));
+            QCOMPARE(grid.cell(ProjectColumn::Area, 1), QStringLiteral("0,72"));
             QCOMPARE(changes.count(), 0);
         }
         QCOMPARE(changes.count(), 1);
@@ -267,7 +269,7 @@ private slots:
         GridWindow w;
         QVERIFY(w.ready());
         w.grid->setRowCount(4);
-        w.grid->setCell(2, 2, QStringLiteral("1"));
+        w.grid->setCell(ProjectColumn::Quantity, 2, QStringLiteral("1"));
         w.enter(2, 2);
         auto *editor = qobject_cast<QLineEdit *>(w.grid->cellEditor());
         QVERIFY(editor);
@@ -279,7 +281,7 @@ private slots:
         });
         QSignalSpy leaves(w.grid, &ProjectGrid::exited);
         QTest::keyClicks(editor, QStringLiteral("25"));
-        QCOMPARE(w.grid->cell(2, 2), QStringLiteral("1"));
+        QCOMPARE(w.grid->cell(ProjectColumn::Quantity, 2), QStringLiteral("1"));
         QTest::keyClick(editor, Qt::Key(key));
         QCOMPARE(seen, QStringList{QStringLiteral("2,2=25")});
         QCOMPARE(leaves.count(), 0);
@@ -299,11 +301,11 @@ private slots:
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("0,3"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(w.grid->cell(4, 1), QStringLiteral("0,3"));
+        QCOMPARE(w.grid->cell(ProjectColumn::Width, 1), QStringLiteral("0,3"));
         QTest::keyClicks(editor, QStringLiteral("9"));
         QTest::keyClick(editor, Qt::Key_Escape);
         QCOMPARE(editor->text(), QStringLiteral("0,3"));
-        QCOMPARE(w.grid->cell(4, 1), QStringLiteral("0,3"));
+        QCOMPARE(w.grid->cell(ProjectColumn::Width, 1), QStringLiteral("0,3"));
         QCOMPARE(w.grid->cellEditor(), editor);
         QCOMPARE(exits.count(), 0);
     }
@@ -316,7 +318,7 @@ private slots:
         QVERIFY(w.ready());
         w.enter(3, 1);
         QStringList seen;
-        connect(w.grid, &ProjectGrid::exited, w.grid, [&] { seen.append(w.grid->cell(3, 1)); });
+        connect(w.grid, &ProjectGrid::exited, w.grid, [&] { seen.append(w.grid->cell(ProjectColumn::Length, 1)); });
         QSignalSpy exits(w.grid, &ProjectGrid::cellExited);
         QTest::keyClicks(w.grid->cellEditor(), QStringLiteral("1,2"));
         w.other->setFocus();

@@ -36,12 +36,12 @@ private slots:
 void TestCsv::writesTitlesRowsAndQuoting()
 {
     TextTable table(2);
-    table.setCell(0, 1, "Ступень");
-    table.setCell(1, 1, "a;b");
-    table.setCell(2, 1, "дюйм \"2\"");
-    table.setCell(3, 1, "две\nстроки");
-    table.setCell(8, 1, QStringLiteral("1\u00a0176,00"));
-    table.setCell(17, 1, " Полностью.");
+    table.setCell(ProjectColumn::ProductName, 1, "Ступень");
+    table.setCell(ProjectColumn::ProductSign, 1, "a;b");
+    table.setCell(ProjectColumn::Quantity, 1, "дюйм \"2\"");
+    table.setCell(ProjectColumn::Length, 1, "две\nстроки");
+    table.setCell(ProjectColumn::Total, 1, QStringLiteral("1\u00a0176,00"));
+    table.setCell(ProjectColumn::PaintingMethod, 1, " Полностью.");
 
     const QByteArray expected = kTitleLine
                                 + "Ступень;\"a;b\";\"дюйм \"\"2\"\"\";\"две\nстроки\";;;;;1\u00a0176,00;;;;;;;;; "
@@ -85,10 +85,10 @@ void TestCsv::readsOtherLineEnds()
     const TextTable table = projectFromCsv(csv);
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.row(0), kProjectColumnTitles);
-    QCOMPARE(table.cell(0, 1), "Ступень");
-    QCOMPARE(table.cell(11, 1), "за кв.м");
-    QCOMPARE(table.cell(17, 1), "две\r\nстроки");
-    QCOMPARE(table.cell(18, 1), "");
+    QCOMPARE(table.cell(ProjectColumn::ProductName, 1), "Ступень");
+    QCOMPARE(table.cell(ProjectColumn::PriceType, 1), "за кв.м");
+    QCOMPARE(table.cell(ProjectColumn::PaintingMethod, 1), "две\r\nстроки");
+    QCOMPARE(table.cell(ProjectColumn::PaintingCost, 1), "");
 }
 
 void TestCsv::rejectsMalformedText_data()

@@ -1,6 +1,7 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
 #include "orders.h"
+#include "projectcolumns.h"
 #include "stamp.h"
 #include "texttable.h"
 
@@ -181,7 +182,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             project.appendRow(line(QStringLiteral("Л%1").arg(i), QStringLiteral("1"), QStringLiteral("1"), {}));
         if (!badCell.isEmpty())
-            project.setCell(8, 3, badCell);
+            project.setCell(ProjectColumn::Total, 3, badCell);
         bool failed = false;
         try {
             createOrder(db.runner(), someFields(), project, QDateTime::currentDateTime());
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("tnomenkl")), 0);
         // The connection is usable afterwards: the next order goes in.
         db.runner().exec(QStringLiteral("drop trigger if exists refuse"));
-        project.setCell(8, 3, QStringLiteral("1"));
+        project.setCell(ProjectColumn::Total, 3, QStringLiteral("1"));
         QVERIFY(createOrder(db.runner(), someFields(), project, QDateTime::currentDateTime()) > 3);
     }
 

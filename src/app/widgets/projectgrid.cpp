@@ -78,24 +78,24 @@ QFont tahoma(int pixels, bool bold = false)
 
 QFont cellFont(int column)
 {
-    if (column == 0)
+    if (column == ProjectColumn::ProductName)
         return tahoma(11);
-    if (column == 1)
+    if (column == ProjectColumn::ProductSign)
         return tahoma(11, true);
     return tahoma(15);
 }
 
 QColor cellBackground(int column)
 {
-    if (column == 2)
+    if (column == ProjectColumn::Quantity)
         return QColor(255, 255, 0);
-    if (column == 7)
+    if (column == ProjectColumn::MaterialCost)
         return QColor(205, 226, 213);
-    if (column == 8)
+    if (column == ProjectColumn::Total)
         return QColor(192, 220, 192);
-    if (column >= 9 && column <= 12)
+    if (column >= ProjectColumn::MaterialName && column <= ProjectColumn::MaterialPrice)
         return QColor(166, 202, 240);
-    if (column >= 13)
+    if (column >= ProjectColumn::PaintName)
         return QColor(255, 251, 240);
     return {};
 }
@@ -164,7 +164,7 @@ public:
         case Qt::BackgroundRole:
             return m_backgrounds[column];
         case Qt::ForegroundRole:
-            return column == 0 ? QVariant(QColor(Qt::blue)) : QVariant();
+            return column == ProjectColumn::ProductName ? QVariant(QColor(Qt::blue)) : QVariant();
         default:
             return {};
         }
@@ -545,7 +545,7 @@ int ProjectGrid::appendRow()
 
 int ProjectGrid::rowForNewLine()
 {
-    return cell(0, 1).trimmed().isEmpty() ? 1 : appendRow();
+    return cell(ProjectColumn::ProductName, 1).trimmed().isEmpty() ? 1 : appendRow();
 }
 
 void ProjectGrid::clear()
