@@ -13,6 +13,7 @@
 #include "pricing.h"
 #include "productdefaults.h"
 #include "productsform.h"
+#include "selectedline.h"
 #include "widgets/formparts.h"
 #include "widgets/keyfilter.h"
 #include "widgets/projectgrid.h"
@@ -311,13 +312,6 @@ std::optional<int> NewCardForm::chosenItem(const QComboBox *box)
     return index;
 }
 
-void NewCardForm::reopenWith(List &list, const QString &statement)
-{
-    list.close();
-    list.setStatement(statement);
-    list.open();
-}
-
 void NewCardForm::takeProductDefaults()
 {
     const List &products = m_context.data().ZQ_type_products;
@@ -331,28 +325,11 @@ void NewCardForm::applyProductFilters(FilterVariant variant)
     MainData &data = m_context.data();
     const QString materials = data.ZQ_type_products.text(schema::fproduct_fltr_mat);
     const QString paints = data.ZQ_type_products.text(schema::fproduct_fltr_paint);
-    applyFilter(data.ZQ_type_materials, materials, &statements::materialsWithIds, statements::kMaterials,
-                chbx_fltr_mat, variant);
-    applyFilter(data.ZQ_type_paints, paints, &statements::paintsWithIds, statements::kPaints, chbx_fltr_paint,
-                variant);
-}
-
-// A filter list narrows the list to its ids, bound, and ticks the box. An empty one
-// leaves the list as it is on a click and shows every record on Enter. A list that
-// is not made of ids leaves the grid empty and is reported.
-void NewCardForm::applyFilter(List &list, const QString &filter, QString (*statement)(qsizetype),
-                              const QString &unfiltered, QCheckBox *box, FilterVariant variant)
-{
-    if (trim32(filter).isEmpty()) {
-        if (variant == FilterVariant::Enter)
-            reopenWith(list, unfiltered);
-        return;
-    }
-    list.close();
-    const QList<qint64> ids = parseIdList(filter);
-    list.setStatement(statement(ids.size()), idValues(ids));
-    list.open();
-    box->setChecked(true);
+    const bool showAllWhenBlank = variant == FilterVariant::Enter;
+    if (narrowToFilterList(data.ZQ_type_materials, FilterKind::Materials, materials, showAllWhenBlank))
+        chbx_fltr_mat->setChecked(true);
+    if (narrowToFilterList(data.ZQ_type_paints, FilterKind::Paints, paints, showAllWhenBlank))
+        chbx_fltr_paint->setChecked(true);
 }
 
 void NewCardForm::takePlywoodThickness()
@@ -472,29 +449,10 @@ void NewCardForm::BitBtn1Click()
     }
 
     MainData &data = m_context.data();
-    const List &product = data.ZQ_type_products;
-    const List &material = data.ZQ_type_materials;
-    const List &paint = data.ZQ_type_paints;
-    LineInput line;
-    line.productName = product.text(schema::fproduct_name);
-    line.productSign = product.text(schema::fproduct_sign);
-    line.quantity = e_quntity->text();
-    line.length = e_length->text();
-    line.width = e_width->text();
-    line.thickness = e_thick->text();
-    line.materialName = material.text(schema::fmaterial_name);
-    line.materialSign = material.text(schema::fmaterial_sign);
-    line.priceType = cbb3->currentText();
-    line.priceTypeIndex = chosenItem(cbb3);
-    line.material = {CataloguePrices::Lookup::Found, material.text(schema::fmaterial_price_n),
-                     material.text(schema::fmaterial_price_m2),
-                     material.text(schema::fmaterial_price_m)};
-    line.paintName = paint.text(schema::fpaint_name);
-    line.paintSign = paint.text(schema::fpaint_sign);
-    line.paintingMethod = cbb1->currentText();
-    line.methodIndex = chosenItem(cbb1);
-    line.paint = {CataloguePrices::Lookup::Found, paint.text(schema::fpaint_price_n),
-                  paint.text(schema::fpaint_price_m2), paint.text(schema::fpaint_price_m)};
+    const LineInput line =
+        selectedLine(data.ZQ_type_products, data.ZQ_type_materials, data.ZQ_type_paints,
+                     {e_quntity->text(), e_length->text(), e_width->text(), e_thick->text(), cbb3->currentText(),
+                      chosenItem(cbb3), cbb1->currentText(), chosenItem(cbb1)});
 
     const LinePricing priced = priceLine(line, PricingRules::SelectionAdd);
     {

@@ -107,9 +107,6 @@ private:
     void takeProductDefaults();
     enum class FilterVariant { Click, Enter };
     void applyProductFilters(FilterVariant variant);
-    void applyFilter(List &list, const QString &filter, QString (*statement)(qsizetype), const QString &unfiltered,
-                     QCheckBox *box, FilterVariant variant);
-    void reopenWith(List &list, const QString &statement);
     void clearFilterBox(QCheckBox *box, List &list, const QString &statement);
     void takePlywoodThickness();
     void fieldExit(QLineEdit *field);
