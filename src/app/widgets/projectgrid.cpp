@@ -1,5 +1,6 @@
 #include "projectgrid.h"
 
+#include "formparts.h"
 #include "projectcolumns.h"
 
 #include <QAbstractTableModel>
@@ -66,14 +67,6 @@ const std::array<ColumnInfo, kColumns> kColumnInfo = {{
 bool validColumn(int column)
 {
     return column >= 0 && column < kColumns;
-}
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 QFont cellFont(int column)
