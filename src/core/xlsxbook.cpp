@@ -1,0 +1,340 @@
+#include "xlsxbook.h"
+
+#include "numbers.h"
+#include "savedfile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+namespace {
+
+// Parts of a workbook larger than this are refused rather than unpacked.
+constexpr zip_uint64_t kMaxPartSize = 256ull * 1024 * 1024;
+
+QString notWritten(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Книга %1 не записана: %2").arg(path, reason);
+}
+
+void check(lxw_error error, const QString &path)
+{
+    if (error != LXW_NO_ERROR)
+        throw XlsxError(notWritten(path, QString::fromUtf8(lxw_strerror(error))));
+}
+
+// A sheet name Excel takes: at most 31 characters, none of []:*?/\.
+QString sheetTitle(const QString &name)
+{
+    QString title = name.left(31);
+    for (QChar &c : title) {
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QChar('_');
+    }
+    return title.isEmpty() ? QStringLiteral("Лист1") : title;
+}
+
+// Owns an open archive for the length of one read.
+class Archive
+{
+public:
+    explicit Archive(const QString &path) : m_path(path)
+    {
+        int code = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (m_zip)
+            return;
+        if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
+            throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: это не zip-архив").arg(path));
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw XlsxError(QStringLiteral("Файл %1 не открыт: %2").arg(path, reason));
+    }
+    ~Archive() { zip_discard(m_zip); }
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    bool contains(const QString &name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
+
+    QByteArray read(const QString &name) const
+    {
+        const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+        if (index < 0)
+            throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в нем нет части %2").arg(m_path, name));
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw damaged(name);
+        if (stat.size > kMaxPartSize)
+            throw XlsxError(QStringLiteral("Книга %1 слишком велика: часть %2 больше 256 МБ").arg(m_path, name));
+        zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        if (!file)
+            throw damaged(name);
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(file, data.data(), stat.size);
+        const bool failed = zip_fclose(file) != 0;
+        if (got != zip_int64_t(stat.size) || failed)
+            throw damaged(name);
+        return data;
+    }
+
+private:
+    XlsxError damaged(const QString &name) const
+    {
+        return XlsxError(QStringLiteral("Книга %1 повреждена: часть %2 не читается").arg(m_path, name));
+    }
+
+    QString m_path;
+    zip_t *m_zip = nullptr;
+};
+
+XlsxError badXml(const QString &path, const QString &part, const QXmlStreamReader &xml)
+{
+    return XlsxError(QStringLiteral("Книга %1 повреждена: %2, строка %3: %4")
+                         .arg(path, part)
+                         .arg(xml.lineNumber())
+                         .arg(xml.errorString()));
+}
+
+// Undoes the escapes "_xHHHH_" by which a workbook carries characters that XML
+// cannot, such as a carriage return ("_x000D_"), and "_x005F_" for an underscore.
+QString unescaped(const QString &text)
+{
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QChar('_') && i + 6 < text.size() && text.at(i + 1) == QChar('x')
+            && text.at(i + 6) == QChar('_')) {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+// The text of a string item (<si> or <is>): its <t> texts, runs included, phonetic
+// hints left out. The reader stands on the item's start and ends on its end.
+QString itemText(QXmlStreamReader &xml)
+{
+    QString text;
+    int phonetic = 0;
+    const QStringView item = xml.name();
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"rPh")
+                ++phonetic;
+            else if (xml.name() == u"t" && phonetic == 0)
+                text += unescaped(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"rPh")
+                --phonetic;
+            else if (xml.name() == item)
+                break;
+        }
+    }
+    return text;
+}
+
+QStringList sharedStrings(const Archive &archive, const QString &path)
+{
+    const QString part = QStringLiteral("xl/sharedStrings.xml");
+    if (!archive.contains(part))
+        return {};
+    QStringList strings;
+    QXmlStreamReader xml(archive.read(part));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.append(itemText(xml));
+    }
+    if (xml.hasError())
+        throw badXml(path, part, xml);
+    return strings;
+}
+
+// The part of the first sheet, as the workbook and its relations name it.
+QString firstSheetPart(const Archive &archive, const QString &path)
+{
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
+    QString relation;
+    QXmlStreamReader workbook(archive.read(workbookPart));
+    while (!workbook.atEnd() && relation.isEmpty()) {
+        if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet") {
+            for (const QXmlStreamAttribute &attribute : workbook.attributes()) {
+                if (attribute.name() == u"id" && attribute.prefix() == u"r")
+                    relation = attribute.value().toString();
+            }
+        }
+    }
+    if (workbook.hasError())
+        throw badXml(path, workbookPart, workbook);
+    if (relation.isEmpty())
+        throw XlsxError(QStringLiteral("В книге %1 нет ни одного листа").arg(path));
+
+    const QString relationsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
+    QXmlStreamReader relations(archive.read(relationsPart));
+    while (!relations.atEnd()) {
+        if (relations.readNext() == QXmlStreamReader::StartElement && relations.name() == u"Relationship"
+            && relations.attributes().value(QStringLiteral("Id")) == relation) {
+            const QString target = relations.attributes().value(QStringLiteral("Target")).toString();
+            return target.startsWith(QChar('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+        }
+    }
+    if (relations.hasError())
+        throw badXml(path, relationsPart, relations);
+    throw XlsxError(QStringLiteral("Книга %1 повреждена: не найден первый лист").arg(path));
+}
+
+// The column of a cell reference such as "AB12" (A is 0); -1 when there is none.
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference.at(i) >= QChar('A') && reference.at(i) <= QChar('Z'); ++i) {
+        column = column * 26 + (reference.at(i).unicode() - 'A' + 1);
+        if (column > 16384)
+            return -1;
+    }
+    return i == 0 ? -1 : column - 1;
+}
+
+QString numberCellText(const QString &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? plainNumberText(number) : value;
+}
+
+QString cellText(QXmlStreamReader &xml, const QStringList &strings)
+{
+    const QString type = xml.attributes().value(QStringLiteral("t")).toString();
+    QString value;
+    bool hasValue = false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"v") {
+            value = xml.readElementText();
+            hasValue = true;
+        } else if (xml.name() == u"is") {
+            value = itemText(xml);
+            hasValue = true;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (!hasValue)
+        return {};
+    if (type == u"s") {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && index < strings.size() ? strings.at(index) : QString();
+    }
+    if (type.isEmpty() || type == u"n")
+        return numberCellText(value);
+    if (type == u"str")
+        return unescaped(value);
+    return value;  // inline strings, booleans and errors as their text
+}
+
+QList<SheetRow> sheetRows(const QByteArray &data, const QStringList &strings, const QString &path,
+                          const QString &part)
+{
+    QList<SheetRow> rows;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"row")
+            continue;
+        SheetRow row;
+        bool ok = false;
+        row.number = xml.attributes().value(QStringLiteral("r")).toInt(&ok);
+        if (!ok)
+            row.number = rows.isEmpty() ? 1 : rows.last().number + 1;
+        while (xml.readNextStartElement()) {
+            if (xml.name() != u"c") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            int column = columnOf(xml.attributes().value(QStringLiteral("r")));
+            if (column < 0)
+                column = int(row.cells.size());
+            const QString text = cellText(xml, strings);
+            if (row.cells.size() <= column)
+                row.cells.resize(column + 1);
+            row.cells[column] = text;
+        }
+        if (!row.cells.isEmpty())
+            rows.append(row);
+    }
+    if (xml.hasError())
+        throw badXml(path, part, xml);
+    return rows;
+}
+
+}  // namespace
+
+void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxColumn> &columns,
+               const QList<QVariantList> &rows)
+{
+    SavedFile saved(path);
+    lxw_workbook *book = workbook_new(QFile::encodeName(saved.temporaryPath()).constData());
+    if (!book)
+        throw XlsxError(notWritten(path, QStringLiteral("не удалось создать книгу")));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle(sheetName).toUtf8().constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "0.00");
+    try {
+        if (!sheet)
+            throw XlsxError(notWritten(path, QStringLiteral("не удалось создать лист")));
+        for (int c = 0; c < columns.size(); ++c) {
+            const XlsxColumn &column = columns.at(c);
+            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), column.width, nullptr), path);
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), column.title.toUtf8().constData(), bold), path);
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariantList &row = rows.at(r);
+            const auto sheetRow = lxw_row_t(r + 1);
+            for (int c = 0; c < row.size() && c < columns.size(); ++c) {
+                const QVariant &cell = row.at(c);
+                const XlsxColumn::Kind kind = columns.at(c).kind;
+                const bool number = cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::LongLong;
+                if (number && kind != XlsxColumn::Kind::Text) {
+                    check(worksheet_write_number(sheet, sheetRow, lxw_col_t(c), cell.toDouble(),
+                                                 kind == XlsxColumn::Kind::Money ? money : nullptr),
+                          path);
+                } else if (const QString text = cell.toString(); !text.isEmpty()) {
+                    check(worksheet_write_string(sheet, sheetRow, lxw_col_t(c), text.toUtf8().constData(), nullptr),
+                          path);
+                }
+            }
+        }
+    } catch (...) {
+        workbook_close(book);
+        throw;
+    }
+    check(workbook_close(book), path);
+    saved.commit();
+}
+
+QList<SheetRow> readXlsx(const QString &path)
+{
+    const Archive archive(path);
+    if (!archive.contains(QStringLiteral("xl/workbook.xml")))
+        throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в архиве нет книги").arg(path));
+    const QStringList strings = sharedStrings(archive, path);
+    const QString part = firstSheetPart(archive, path);
+    return sheetRows(archive.read(part), strings, path, part);
+}
