@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class List;
 
 // The program's one connection to its SQLite file.
 class Database
@@ -36,6 +40,12 @@ public:
     QSqlDatabase connection() const;
     QString path() const { return m_path; }
 
+    // Every list over this database, known so that all of them can be reopened when
+    // the file's content is replaced. A list enters itself and leaves when it goes;
+    // one that outlives the database finds the registry gone and leaves nothing.
+    std::weak_ptr<QList<List *>> listRegistry() const { return m_lists; }
+    QList<List *> lists() const { return *m_lists; }
+
 private:
     enum class Access { ReadWrite, ReadOnly, NewSchema };
     // Opens the connection; NewSchema creates the tables first.
@@ -44,4 +54,5 @@ private:
 
     QString m_name;
     QString m_path;
+    std::shared_ptr<QList<List *>> m_lists = std::make_shared<QList<List *>>();
 };

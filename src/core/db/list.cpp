@@ -2,21 +2,11 @@
 
 #include "database.h"
 #include "dberror.h"
+#include "sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"));
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("Соединение не является базой SQLite"));
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 // Owns a prepared statement for the length of one fetch.
 struct Statement
@@ -100,9 +90,18 @@ QString orderedStatement(const QString &statement, const QString &field)
 }
 
 List::List(const Database &db, QString name, QString statement, QObject *parent)
-    : QObject(parent), m_db(db), m_name(std::move(name)), m_statement(std::move(statement)), m_cursor(&m_model)
+    : QObject(parent), m_db(db), m_name(std::move(name)), m_statement(std::move(statement)), m_cursor(&m_model),
+      m_registry(db.listRegistry())
 {
     setObjectName(m_name);
+    if (const auto registry = m_registry.lock())
+        registry->append(this);
+}
+
+List::~List()
+{
+    if (const auto registry = m_registry.lock())
+        registry->removeOne(this);
 }
 
 void List::setStatement(const QString &sql, const QVariantList &values)

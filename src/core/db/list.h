@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 class Database;
 
@@ -21,7 +22,9 @@ class List : public QObject
 public:
     enum class Match { Exact, Prefix };
 
+    // The list makes itself known to the database for as long as it lives.
     List(const Database &db, QString name, QString statement, QObject *parent = nullptr);
+    ~List() override;
 
     const QString &name() const { return m_name; }
     const QString &statement() const { return m_statement; }
@@ -76,6 +79,7 @@ private:
     bool m_eof = true;
     ListModel m_model;
     QItemSelectionModel m_cursor;
+    std::weak_ptr<QList<List *>> m_registry;
 };
 
 // Runs a SELECT with its bound values on the connection and fetches every record.

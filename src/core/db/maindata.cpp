@@ -32,3 +32,12 @@ void MainData::closeConnection()
         list->close();
     db.close();
 }
+
+void MainData::reopenOpenLists()
+{
+    const QList<List *> lists = db.lists();
+    for (List *list : lists) {
+        if (list->isOpen())
+            list->reopen();
+    }
+}

@@ -17,6 +17,11 @@ public:
     QString openAtStartUp(const QString &path);
     void closeConnection();
 
+    // Reopens every open list over the connection, the main window's and those of
+    // the other windows alike, after the database's content was replaced; each list
+    // keeps its statement. The first list that fails raises DbError.
+    void reopenOpenLists();
+
     Database db;
     List ZQ_type_products;
     List ZQ_type_materials;

@@ -1,0 +1,215 @@
+#include "backup.h"
+
+#include "dberror.h"
+#include "fileerror.h"
+#include "savedfile.h"
+#include "schema.h"
+#include "sqlitehandle.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace {
+
+// How long a copy waits for another program that is writing the source.
+constexpr int kBusyWaitMs = 10000;
+constexpr int kBusyStepMs = 50;
+
+QString errorText(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Owns a connection of its own to a file or to memory.
+class Connection
+{
+public:
+    Connection(const QString &path, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString reason = m_db ? errorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close(m_db);
+            throw DbError(QStringLiteral("Файл %1 не открыт: %2").arg(path, reason));
+        }
+        sqlite3_busy_timeout(m_db, kBusyWaitMs);
+    }
+    ~Connection() { sqlite3_close(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Copies every page of the source's main database into the destination's in one
+// step, waiting while another connection holds a lock.
+void copyPages(sqlite3 *source, sqlite3 *destination)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(destination, "main", source, "main");
+    if (!backup)
+        throw DbError(errorText(destination));
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += kBusyStepMs) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= kBusyWaitMs)
+            break;
+        sqlite3_sleep(kBusyStepMs);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw DbError(QStringLiteral("База данных занята другой программой; повторите позже"));
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// The rows of a statement's first column as texts.
+QStringList firstColumn(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(errorText(db));
+    QStringList values;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw DbError(errorText(db));
+    return values;
+}
+
+QSet<QString> columnsOf(sqlite3 *db, const QString &table)
+{
+    QSet<QString> names;
+    // The table name comes from the program's own schema list, never from the file.
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = QStringLiteral("select name from pragma_table_info(?)").toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(errorText(db));
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))).toLower());
+    sqlite3_finalize(statement);
+    return names;
+}
+
+// The columns each table of the program's schema has, read from the schema itself.
+const QList<QSet<QString>> &expectedColumns()
+{
+    static const QList<QSet<QString>> expected = [] {
+        Connection memory(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        for (const QString &statement : schema::createStatements()) {
+            if (sqlite3_exec(memory.handle(), statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DbError(errorText(memory.handle()));
+        }
+        QList<QSet<QString>> columns;
+        for (const QString &table : schema::kTables)
+            columns.append(columnsOf(memory.handle(), table));
+        return columns;
+    }();
+    return expected;
+}
+
+// DbError naming what is wrong unless the database is sound and of the program's schema.
+void checkDatabase(sqlite3 *db, const QString &path)
+{
+    const QString notOurs = QStringLiteral("Файл %1 не является базой данных c_tamrik: %2");
+    QStringList check;
+    try {
+        check = firstColumn(db, QStringLiteral("pragma quick_check"));
+    } catch (const DbError &error) {
+        throw DbError(notOurs.arg(path, error.message()));
+    }
+    if (check != QStringList{QStringLiteral("ok")})
+        throw DbError(notOurs.arg(path, QStringLiteral("файл поврежден (") + check.value(0) + QStringLiteral(")")));
+    for (int i = 0; i < schema::kTables.size(); ++i) {
+        const QString &table = schema::kTables.at(i);
+        const QSet<QString> present = columnsOf(db, table);
+        if (present.isEmpty())
+            throw DbError(notOurs.arg(path, QStringLiteral("нет таблицы ") + table));
+        for (const QString &column : expectedColumns().at(i)) {
+            if (!present.contains(column))
+                throw DbError(notOurs.arg(path, QStringLiteral("в таблице %1 нет столбца %2").arg(table, column)));
+        }
+    }
+}
+
+// Copies the source into the target through a file beside it, checked before it is
+// renamed over the target.
+void copyToFile(sqlite3 *source, const QString &target)
+{
+    try {
+        SavedFile saved(target);
+        {
+            Connection copy(saved.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            copyPages(source, copy.handle());
+            checkDatabase(copy.handle(), target);
+        }
+        saved.commit();
+    } catch (const FileError &error) {
+        throw DbError(error.message());
+    }
+}
+
+void requireFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Нет файла %1").arg(path));
+}
+
+}  // namespace
+
+void backupDatabase(const QSqlDatabase &connection, const QString &target)
+{
+    copyToFile(sqliteHandle(connection), target);
+}
+
+void backupDatabaseFile(const QString &source, const QString &target)
+{
+    requireFile(source);
+    Connection from(source, SQLITE_OPEN_READONLY);
+    checkDatabase(from.handle(), source);
+    copyToFile(from.handle(), target);
+}
+
+void checkDatabaseFile(const QString &path)
+{
+    requireFile(path);
+    Connection file(path, SQLITE_OPEN_READONLY);
+    checkDatabase(file.handle(), path);
+}
+
+void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, const QString &source)
+{
+    sqlite3 *live = sqliteHandle(connection);
+    requireFile(source);
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(livePath).canonicalFilePath())
+        throw DbError(QStringLiteral("Файл %1 и есть открытая база данных").arg(source));
+    // The source is read whole into memory first: it may be the very file the
+    // current content is about to be kept in.
+    Connection copy(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    {
+        Connection from(source, SQLITE_OPEN_READONLY);
+        checkDatabase(from.handle(), source);
+        copyPages(from.handle(), copy.handle());
+    }
+    copyToFile(live, restoreKeptPath(livePath));
+    copyPages(copy.handle(), live);
+}
+
+QString defaultBackupName(const QDateTime &when)
+{
+    return QStringLiteral("c_tamrik-") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm")) + QStringLiteral(".db");
+}
+
+QString restoreKeptPath(const QString &livePath)
+{
+    return livePath + QStringLiteral(".bak");
+}

@@ -1,0 +1,202 @@
+#include "db/backup.h"
+#include "db/dberror.h"
+#include "db/demodata.h"
+#include "db/maindata.h"
+#include "support/cataloguedb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int countIn(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select count(*) from ") + table);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+int countInFile(const QString &path, const QString &table)
+{
+    Database db;
+    db.open(path);
+    return countIn(db.connection(), table);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+}  // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyIsConsistentWhileAnotherProgramWrites();
+    void failedCopyLeavesTheTargetAsItWas();
+    void checksTheSchema_data();
+    void checksTheSchema();
+    void restoreReplacesContentKeepsOldAndReopensLists();
+    void restoreRefusesAFileOfAnotherKind();
+    void defaultName();
+};
+
+void TestBackup::copyIsConsistentWhileAnotherProgramWrites()
+{
+    CatalogueDb db;
+    loadDemoData(db.connection());
+    const int materials = countIn(db.connection(), "ttype_materials");
+
+    // Another connection, as another program would have, is in the middle of a
+    // write transaction: its rows are not committed and must not be in the copy.
+    const QString other = QStringLiteral("other-program");
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        writer.setDatabaseName(db.path());
+        QVERIFY(writer.open());
+        QVERIFY(writer.transaction());
+        QSqlQuery insert(writer);
+        QVERIFY(insert.exec(QStringLiteral("insert into ttype_materials (fmaterial_name) values ('не записан')")));
+
+        QTemporaryDir dir;
+        const QString fromConnection = dir.filePath("open.db");
+        const QString fromFile = dir.filePath("file.db");
+        backupDatabase(db.connection(), fromConnection);
+        backupDatabaseFile(db.path(), fromFile);
+        for (const QString &copy : {fromConnection, fromFile}) {
+            checkDatabaseFile(copy);
+            QCOMPARE(countInFile(copy, "ttype_materials"), materials);
+            QCOMPARE(countInFile(copy, "torder"), countIn(db.connection(), "torder"));
+        }
+        writer.rollback();
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+}
+
+void TestBackup::failedCopyLeavesTheTargetAsItWas()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("copy.db");
+    writeFile(target, "the earlier copy");
+    const QString notADatabase = dir.filePath("notes.db");
+    writeFile(notADatabase, QByteArray(4096, 'x'));
+
+    QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseFile(notADatabase, target));
+    QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseFile(dir.filePath("missing.db"), target));
+    QCOMPARE(contentOf(target), "the earlier copy");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestBackup::checksTheSchema_data()
+{
+    QTest::addColumn<QByteArray>("setUp");  // statements run on a fresh database file; "text" writes a text file
+    QTest::addColumn<QString>("message");   // part of the refusal, empty for a file that passes
+
+    QTest::newRow("the program's database") << QByteArray() << QString();
+    QTest::newRow("a column added by hand") << QByteArray("alter table torder add column fextra text")
+                                            << QString();
+    QTest::newRow("not a database") << QByteArray("text") << "не является базой данных c_tamrik";
+    QTest::newRow("a table missing") << QByteArray("drop table tnomenkl") << "нет таблицы tnomenkl";
+    QTest::newRow("a column missing") << QByteArray("alter table ttype_paints drop column fpaint_price_m")
+                                      << "в таблице ttype_paints нет столбца fpaint_price_m";
+}
+
+void TestBackup::checksTheSchema()
+{
+    QFETCH(QByteArray, setUp);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.db");
+    if (setUp == "text") {
+        writeFile(path, QByteArray("ID;Наименование\n").repeated(300));
+    } else {
+        Database::createFile(path);
+        if (!setUp.isEmpty()) {
+            Database db;
+            db.open(path);
+            QSqlQuery query(db.connection());
+            QVERIFY(query.exec(QString::fromUtf8(setUp)));
+        }
+    }
+    try {
+        checkDatabaseFile(path);
+        QVERIFY2(message.isEmpty(), "the file passed");
+    } catch (const DbError &error) {
+        QVERIFY2(!message.isEmpty() && error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath("c_tamrik.db");
+    const QString copy = dir.filePath("copy.db");
+    Database::createFile(live);
+    MainData data;
+    QCOMPARE(data.openAtStartUp(live), QString());
+    loadDemoData(data.db.connection());
+    data.reopenOpenLists();
+    const int demoMaterials = data.ZQ_type_materials.recordCount();
+    backupDatabase(data.db.connection(), copy);
+
+    // A list of another window, open over the same connection, is reopened too.
+    List windowList(data.db, QStringLiteral("ZQ_type_materials"), QStringLiteral("select * from ttype_materials"));
+    windowList.open();
+    StatementRunner(data.db.connection()).exec(QStringLiteral("delete from ttype_materials where id > 3"));
+    data.reopenOpenLists();
+    QCOMPARE(data.ZQ_type_materials.recordCount(), 3);
+
+    restoreDatabase(data.db.connection(), live, copy);
+    data.reopenOpenLists();
+    QCOMPARE(data.ZQ_type_materials.recordCount(), demoMaterials);
+    QCOMPARE(windowList.recordCount(), demoMaterials);
+    QCOMPARE(countInFile(live, "ttype_materials"), demoMaterials);
+    QCOMPARE(countInFile(restoreKeptPath(live), "ttype_materials"), 3);
+
+    // Restoring from the kept file undoes the restore, and keeps what it replaced.
+    restoreDatabase(data.db.connection(), live, restoreKeptPath(live));
+    data.reopenOpenLists();
+    QCOMPARE(data.ZQ_type_materials.recordCount(), 3);
+    QCOMPARE(countInFile(restoreKeptPath(live), "ttype_materials"), demoMaterials);
+}
+
+void TestBackup::restoreRefusesAFileOfAnotherKind()
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath("c_tamrik.db");
+    CatalogueDb other;
+    StatementRunner(other.connection()).exec(QStringLiteral("drop table torder"));
+    Database::createFile(live);
+    Database db;
+    db.open(live);
+    loadDemoData(db.connection());
+    const int materials = countIn(db.connection(), "ttype_materials");
+
+    QVERIFY_THROWS_EXCEPTION(DbError, restoreDatabase(db.connection(), live, other.path()));
+    QVERIFY_THROWS_EXCEPTION(DbError, restoreDatabase(db.connection(), live, live));
+    QCOMPARE(countIn(db.connection(), "ttype_materials"), materials);
+    QVERIFY(!QFile::exists(restoreKeptPath(live)));
+}
+
+void TestBackup::defaultName()
+{
+    QCOMPARE(defaultBackupName(QDateTime(QDate(2026, 3, 7), QTime(9, 5))), "c_tamrik-2026-03-07_09-05.db");
+    QCOMPARE(restoreKeptPath("/p/c_tamrik.db"), "/p/c_tamrik.db.bak");
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
