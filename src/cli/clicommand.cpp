@@ -9,6 +9,8 @@ int runWords(const QStringList &arguments);
 int runInitDb(const QStringList &arguments);
 int runPrice(const QStringList &arguments);
 int runPrint(const QStringList &arguments);
+int runCatalogue(const QStringList &arguments);
+int runBackup(const QStringList &arguments);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -20,6 +22,10 @@ const QList<CliCommand> &cliCommands()
          runPrice},
         {QStringLiteral("print"), QStringLiteral("writes an order's document as PDF, XLSX or ODT, or lists its variables"),
          runPrint},
+        {QStringLiteral("catalogue"),
+         QStringLiteral("exports a catalogue to CSV or XLSX, or imports one (--dry-run shows what would change)"),
+         runCatalogue},
+        {QStringLiteral("backup"), QStringLiteral("copies the database safely while it may be in use"), runBackup},
     };
     return commands;
 }
