@@ -3,7 +3,7 @@ C_TAMRIK_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev sqlite3
-  libxlsxwriter-dev libzip-dev
+  libzip-dev
   fonts-liberation fonts-dejavu fonts-wine
   libbenchmark-dev libxlsxwriter-dev unzip
   xvfb xauth xdotool imagemagick poppler-utils
