@@ -213,9 +213,12 @@ void readValues(const QList<CatalogueColumn> &columns, const QList<int> &cells, 
             break;
         case Kind::Price:
             value = cleanedPrice(text);
-            if (!value.isEmpty() && !parseNumber(value) && row.error.isEmpty()) {
-                row.errorColumn = column;
-                row.error = QStringLiteral("«%1» в столбце «%2» не число").arg(trim32(text), info.title);
+            if (!value.isEmpty() && !parseNumber(value)) {
+                value = trim32(text);  // shown as the file has it; such a row is never stored
+                if (row.error.isEmpty()) {
+                    row.errorColumn = column;
+                    row.error = QStringLiteral("«%1» в столбце «%2» не число").arg(value, info.title);
+                }
             }
             break;
         case Kind::FilterList:
