@@ -1,6 +1,8 @@
 #include "appwindows.h"
 
 #include "cataloguemenu.h"
+#include "cataloguetransferbutton.h"
+#include "databasecopybutton.h"
 #include "db/maindata.h"
 #include "specificationpanel.h"
 
@@ -42,4 +44,11 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     pm2->setReopenedAfterDelete({&F_sel_mat.list(), &data.ZQ_type_materials, &f_materials.ZQ_type_materials});
     QObject::connect(pm2, &CatalogueMenu::viewRequested, &f_materials,
                      [this] { f_materials.viewRecord(F_sel_mat.list()); });
+
+    // The catalogues' export and import and the database's copies, each a small
+    // menu button beside the windows' own controls.
+    new CatalogueTransferButton(context, Catalogue::Materials, f_materials.grpMaterials);
+    new CatalogueTransferButton(context, Catalogue::Paints, f_paints.grpPaints);
+    new CatalogueTransferButton(context, Catalogue::Products, f_products.grpProducts);
+    new DatabaseCopyButton(context, aMainForm.btn_stop);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDialog;
+
 // The program's message boxes, behind one interface so that tests can answer
 // them from a script instead of blocking on a modal box.
 class Dialogs
@@ -23,4 +25,12 @@ public:
     virtual QString input(const QString &caption, const QString &prompt, const QString &initial) = 0;
     // The general error report: the error's text with an OK button.
     virtual void error(const QString &text) = 0;
+    // A file to read or to write, chosen by the user; an empty text when cancelled.
+    // The filter is a file dialog's, such as "Книга Excel (*.xlsx);;CSV (*.csv)".
+    // Dialogs that show no files answer as if cancelled.
+    virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter);
+    virtual QString saveFileName(const QString &caption, const QString &suggested, const QString &filter);
+    // Shows one of the program's own modal windows and gives back its result
+    // (QDialog::Accepted or QDialog::Rejected); rejected where no window is shown.
+    virtual int exec(QDialog &dialog);
 };

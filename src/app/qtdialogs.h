@@ -11,4 +11,7 @@ public:
     bool question(const QString &caption, const QString &text) override;
     QString input(const QString &caption, const QString &prompt, const QString &initial) override;
     void error(const QString &text) override;
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
+    int exec(QDialog &dialog) override;
 };

@@ -2,17 +2,22 @@
 
 #include "dialogs.h"
 
+#include <QDialog>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // Dialogs for tests: records every box shown and answers questions and input
-// boxes from queues (No and the initial text when a queue is empty).
+// boxes from queues (No and the initial text when a queue is empty). File dialogs
+// answer from their own queue (cancelled when it is empty); the program's modal
+// windows go to onModal, which may look at them and press their buttons, and
+// are rejected when it is not set.
 class ScriptedDialogs : public Dialogs
 {
 public:
     struct Shown
     {
-        QString kind;  // "message", "question", "input" or "error"
+        QString kind;  // "message", "question", "input", "error", "open", "save" or "modal"
         QString caption;
         QString text;
         QString details = {};
@@ -34,6 +39,21 @@ public:
         return inputs.isEmpty() ? initial : inputs.dequeue();
     }
     void error(const QString &text) override { shown.append({QStringLiteral("error"), {}, text}); }
+    QString openFileName(const QString &caption, const QString &folder, const QString &) override
+    {
+        shown.append({QStringLiteral("open"), caption, folder});
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString saveFileName(const QString &caption, const QString &suggested, const QString &) override
+    {
+        shown.append({QStringLiteral("save"), caption, suggested});
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    int exec(QDialog &dialog) override
+    {
+        shown.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+        return onModal ? onModal(dialog) : int(QDialog::Rejected);
+    }
 
     // The texts of the plain messages shown so far.
     QStringList messages() const
@@ -49,4 +69,6 @@ public:
     QList<Shown> shown;
     QQueue<bool> answers;
     QQueue<QString> inputs;
+    QQueue<QString> files;
+    std::function<int(QDialog &)> onModal;
 };

@@ -1,0 +1,101 @@
+#include "databasecopybutton.h"
+
+#include "appcontext.h"
+#include "db/backup.h"
+#include "db/dberror.h"
+#include "db/maindata.h"
+#include "dialogs.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QMenu>
+
+namespace {
+
+const QString kFilter = QStringLiteral("База данных (*.db);;Все файлы (*)");
+
+}  // namespace
+
+DatabaseCopyButton::DatabaseCopyButton(AppContext &context, QWidget *stopButton)
+    : QToolButton(stopButton->parentWidget()), m_context(context), m_stop(stopButton)
+{
+    setObjectName(QStringLiteral("btnDatabaseCopy"));
+    setText(QStringLiteral("База данных"));
+    setToolTip(QStringLiteral("Резервная копия базы данных и восстановление из копии"));
+    setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmDatabaseCopy"));
+    actBackup = menu->addAction(QStringLiteral("Резервная копия…"), this, &DatabaseCopyButton::backupClick);
+    actBackup->setObjectName(QStringLiteral("actBackup"));
+    actRestore = menu->addAction(QStringLiteral("Восстановить из копии…"), this, &DatabaseCopyButton::restoreClick);
+    actRestore->setObjectName(QStringLiteral("actRestore"));
+    setMenu(menu);
+    m_stop->installEventFilter(this);
+    place();
+}
+
+bool DatabaseCopyButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stop && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        place();
+    return QToolButton::eventFilter(watched, event);
+}
+
+void DatabaseCopyButton::place()
+{
+    const QSize size(sizeHint().width(), fontMetrics().height() + 8);
+    resize(size);
+    move(m_stop->x() - size.width() - 6, 1);
+    raise();
+}
+
+void DatabaseCopyButton::backupClick()
+{
+    Dialogs &dialogs = m_context.dialogs();
+    const QString path = dialogs.saveFileName(
+        QStringLiteral("Резервная копия базы данных"),
+        m_context.programFolder() + defaultBackupName(QDateTime::currentDateTime()), kFilter);
+    if (path.isEmpty())
+        return;
+    try {
+        backupDatabase(m_context.data().db.connection(), path);
+        dialogs.message(QStringLiteral("Резервная копия сохранена в файл %1").arg(path));
+    } catch (const DbError &error) {
+        dialogs.error(QStringLiteral("Резервная копия не сохранена: ") + error.message());
+    }
+}
+
+void DatabaseCopyButton::restoreClick()
+{
+    Dialogs &dialogs = m_context.dialogs();
+    MainData &data = m_context.data();
+    const QString path = dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"),
+                                              m_context.programFolder(), kFilter);
+    if (path.isEmpty())
+        return;
+    const QString live = data.db.path();
+    try {
+        checkDatabaseFile(path);
+    } catch (const DbError &error) {
+        dialogs.message(error.message() + QStringLiteral("\nБаза данных не изменена."));
+        return;
+    }
+    if (!dialogs.question(QStringLiteral("Восстановление из копии"),
+                          QStringLiteral("Заменить все данные программы данными из копии %1? Текущая база данных "
+                                         "будет сохранена в файл %2.")
+                              .arg(path, restoreKeptPath(live))))
+        return;
+    try {
+        restoreDatabase(data.db.connection(), live, path);
+    } catch (const DbError &error) {
+        dialogs.error(QStringLiteral("База данных не восстановлена и не изменена: ") + error.message());
+        return;
+    }
+    try {
+        data.reopenOpenLists();
+    } catch (const DbError &error) {
+        dialogs.error(error.message());
+    }
+    dialogs.message(QStringLiteral("База данных восстановлена из копии %1. Прежние данные сохранены в файл %2.")
+                        .arg(path, restoreKeptPath(live)));
+}

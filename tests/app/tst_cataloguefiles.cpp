@@ -1,0 +1,285 @@
+#include "appfixture.h"
+#include "catalogueimportpreview.h"
+#include "cataloguetransferbutton.h"
+#include "databasecopybutton.h"
+#include "db/backup.h"
+#include "importplanmodel.h"
+#include "widgets/datagrid.h"
+#include "widgets/navigator.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QByteArray kMaterials = "\xEF\xBB\xBFНаименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n"
+                              "Фанера 18 мм;ФК 1525×1525;;700;;Берёза, сорт 2/2\r\n"
+                              "Фанера 30 мм;ФК;;1 100,00;;новая\r\n"
+                              "Фанера 21 мм;ФК 1525×1525;;760;;Берёза, сорт 2/2\r\n";
+const QByteArray kFaultyRow = "Щит липа;ЛЩ;;цена по запросу;;\r\n";
+
+QWidget *catalogueWindow(AppFixture &app, Catalogue catalogue)
+{
+    switch (catalogue) {
+    case Catalogue::Materials:
+        return &app.windows->f_materials;
+    case Catalogue::Paints:
+        return &app.windows->f_paints;
+    case Catalogue::Products:
+        break;
+    }
+    return &app.windows->f_products;
+}
+
+CatalogueTransferButton *transferButton(AppFixture &app, Catalogue catalogue)
+{
+    return catalogueWindow(app, catalogue)->findChild<CatalogueTransferButton *>("btnCatalogueFile");
+}
+
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+// What a preview window showed, read while it was open.
+struct Seen
+{
+    QStringList statuses;
+    QStringList cells;  // the "Расцен.кв.м" column
+    QStringList errors;
+    int rowsOfWork = -1;
+    QString totals;
+    bool importEnabled = true;
+};
+
+void readPreview(QDialog &dialog, Seen &seen)
+{
+    auto &preview = static_cast<CatalogueImportPreview &>(dialog);
+    ImportPlanModel *model = preview.model();
+    int priceColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == "Расцен.кв.м")
+            priceColumn = c;
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        seen.statuses.append(model->index(row, ImportPlanModel::Status).data().toString());
+        seen.cells.append(model->index(row, priceColumn).data().toString());
+        seen.errors.append(model->index(row, model->errorColumn()).data().toString());
+    }
+    preview.chbx_only_work->setChecked(true);
+    seen.rowsOfWork = model->rowCount();
+    seen.totals = preview.lblTotals->text();
+    seen.importEnabled = preview.btnImport->isEnabled();
+}
+
+}  // namespace
+
+class TestCatalogueFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttonsStandClearOfTheWindowsControls_data();
+    void buttonsStandClearOfTheWindowsControls();
+    void exportThenImportShowsNoChange_data();
+    void exportThenImportShowsNoChange();
+    void previewListsNewChangedAndFaultyRows();
+    void confirmedImportWritesAndReopensLists();
+    void fileThatIsNoCatalogueIsRefused();
+    void backupAndRestore();
+    void restoreRefusesAnotherFile();
+};
+
+void TestCatalogueFiles::buttonsStandClearOfTheWindowsControls_data()
+{
+    QTest::addColumn<Catalogue>("catalogue");
+    QTest::newRow("materials") << Catalogue::Materials;
+    QTest::newRow("paints") << Catalogue::Paints;
+    QTest::newRow("products") << Catalogue::Products;
+}
+
+void TestCatalogueFiles::buttonsStandClearOfTheWindowsControls()
+{
+    QFETCH(Catalogue, catalogue);
+    AppFixture app;
+    QWidget *window = catalogueWindow(app, catalogue);
+    window->show();
+    CatalogueTransferButton *button = transferButton(app, catalogue);
+    QVERIFY(button);
+    QCOMPARE(button->menu()->actions(), (QList<QAction *>{button->actExport, button->actImport}));
+    QCOMPARE(button->actExport->text(), "Экспорт…");
+    QCOMPARE(button->actImport->text(), "Импорт…");
+
+    // The grid shows the titles a file must carry.
+    auto *grid = window->findChild<DataGrid *>();
+    QVERIFY(grid);
+    QStringList titles;
+    for (const DataGrid::Column &column : grid->columns())
+        titles.append(column.title);
+    QStringList expected;
+    for (const CatalogueColumn &column : catalogueColumns(catalogue))
+        expected.append(column.title);
+    QCOMPARE(titles, expected);
+
+    for (const QSize &size : {window->size(), QSize(700, 400)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        const QRect place(button->mapTo(window, QPoint()), button->size());
+        QVERIFY(window->rect().contains(place));
+        QVERIFY(button->width() >= button->sizeHint().width());
+        for (QWidget *control : {static_cast<QWidget *>(grid), static_cast<QWidget *>(window->findChild<Navigator *>())}) {
+            QVERIFY(control);
+            const QRect other(control->mapTo(window, QPoint()), control->size());
+            QVERIFY2(!place.intersects(other), qPrintable(control->objectName()));
+        }
+    }
+}
+
+void TestCatalogueFiles::exportThenImportShowsNoChange_data()
+{
+    QTest::addColumn<Catalogue>("catalogue");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("materials, xlsx") << Catalogue::Materials << "Материалы.xlsx";
+    QTest::newRow("paints, csv") << Catalogue::Paints << "краски.csv";
+    QTest::newRow("products, no suffix") << Catalogue::Products << "изделия";
+}
+
+void TestCatalogueFiles::exportThenImportShowsNoChange()
+{
+    QFETCH(Catalogue, catalogue);
+    QFETCH(QString, file);
+    AppFixture app;
+    CatalogueTransferButton *button = transferButton(app, catalogue);
+    app.dialogs.files.enqueue(app.folder() + file);
+    button->actExport->trigger();
+    const QString written = app.folder() + file + (file.contains('.') ? "" : ".xlsx");
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(app.dialogs.messages(), QStringList{"Справочник «" + catalogueCaption(catalogue)
+                                                 + "» выгружен в файл " + written});
+
+    Seen seen;
+    app.dialogs.onModal = [&](QDialog &dialog) {
+        readPreview(dialog, seen);
+        return int(QDialog::Rejected);
+    };
+    app.dialogs.files.enqueue(written);
+    button->actImport->trigger();
+    QVERIFY(!seen.statuses.isEmpty());
+    QCOMPARE(seen.statuses, QStringList(seen.statuses.size(), "без изменений"));
+    QCOMPARE(seen.rowsOfWork, 0);
+    QVERIFY(!seen.importEnabled);
+}
+
+void TestCatalogueFiles::previewListsNewChangedAndFaultyRows()
+{
+    AppFixture app;
+    const int before = app.count("ttype_materials");
+    app.dialogs.files.enqueue(writeFile(app.folder() + "prices.csv", kMaterials + kFaultyRow));
+    Seen seen;
+    app.dialogs.onModal = [&](QDialog &dialog) {
+        readPreview(dialog, seen);
+        return int(QDialog::Accepted);  // even a confirmed preview of a faulty file writes nothing
+    };
+    transferButton(app, Catalogue::Materials)->actImport->trigger();
+
+    QCOMPARE(seen.statuses, (QStringList{"изменена", "новая", "без изменений", "ошибка"}));
+    QCOMPARE(seen.cells, (QStringList{"650 → 700", "1100,00", "760", "цена по запросу"}));
+    QCOMPARE(seen.errors.last(), "«цена по запросу» в столбце «Расцен.кв.м» не число");
+    QCOMPARE(seen.rowsOfWork, 3);
+    QVERIFY(seen.totals.startsWith("Новых: 1, измененных: 1, без изменений: 1, с ошибками: 1"));
+    QVERIFY(!seen.importEnabled);
+    QCOMPARE(app.count("ttype_materials"), before);
+    QCOMPARE(app.stored("ttype_materials", {"fmaterial_price_m2"}, 1), QStringList{"650"});
+}
+
+void TestCatalogueFiles::confirmedImportWritesAndReopensLists()
+{
+    AppFixture app;
+    MaterialsForm &form = app.windows->f_materials;
+    const int before = app.count("ttype_materials");
+    app.dialogs.files.enqueue(writeFile(app.folder() + "prices.csv", kMaterials));
+    app.dialogs.onModal = [&](QDialog &dialog) {
+        auto &preview = static_cast<CatalogueImportPreview &>(dialog);
+        QTest::mouseClick(preview.btnImport, Qt::LeftButton);
+        return dialog.result();
+    };
+    transferButton(app, Catalogue::Materials)->actImport->trigger();
+
+    QCOMPARE(app.dialogs.messages(), QStringList{"Импорт выполнен: добавлено 1, изменено 1"});
+    QCOMPARE(app.count("ttype_materials"), before + 1);
+    QCOMPARE(app.stored("ttype_materials", {"fmaterial_price_m2"}, 1), QStringList{"700"});
+    QCOMPARE(app.data.ZQ_type_materials.recordCount(), before + 1);
+    QCOMPARE(form.ZQ_type_materials.recordCount(), before + 1);
+}
+
+void TestCatalogueFiles::fileThatIsNoCatalogueIsRefused()
+{
+    AppFixture app;
+    app.dialogs.files.enqueue(writeFile(app.folder() + "prices.xlsx", kMaterials));
+    transferButton(app, Catalogue::Materials)->actImport->trigger();
+    QCOMPARE(app.dialogs.messages().size(), 1);
+    QVERIFY(app.dialogs.messages().first().contains("это не zip-архив"));
+    QVERIFY(app.dialogs.messages().first().endsWith("Ничего не записано."));
+    for (const ScriptedDialogs::Shown &shown : app.dialogs.shown)
+        QVERIFY(shown.kind != "modal");
+}
+
+void TestCatalogueFiles::backupAndRestore()
+{
+    AppFixture app;
+    auto *button = app.main().findChild<DatabaseCopyButton *>("btnDatabaseCopy");
+    QVERIFY(button);
+    const int materials = app.count("ttype_materials");
+
+    const QString copy = app.folder() + "copy.db";
+    app.dialogs.files.enqueue(copy);
+    button->actBackup->trigger();
+    QCOMPARE(app.dialogs.shown.first().kind, "save");
+    QVERIFY(QRegularExpression("^" + QRegularExpression::escape(app.folder())
+                               + "c_tamrik-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d\\.db$")
+                .match(app.dialogs.shown.first().text)
+                .hasMatch());
+    checkDatabaseFile(copy);
+
+    QVERIFY(app.exec("delete from ttype_materials where id > 2"));
+    app.data.ZQ_type_materials.reopen();
+    app.windows->f_materials.ZQ_type_materials.reopen();
+    app.dialogs.files.enqueue(copy);
+    app.dialogs.answers.enqueue(true);
+    button->actRestore->trigger();
+
+    QCOMPARE(app.count("ttype_materials"), materials);
+    QCOMPARE(app.data.ZQ_type_materials.recordCount(), materials);
+    QCOMPARE(app.windows->f_materials.ZQ_type_materials.recordCount(), materials);
+    QVERIFY(QFile::exists(app.dbPath() + ".bak"));
+    QVERIFY(app.dialogs.messages().last().startsWith("База данных восстановлена из копии"));
+}
+
+void TestCatalogueFiles::restoreRefusesAnotherFile()
+{
+    AppFixture app;
+    auto *button = app.main().findChild<DatabaseCopyButton *>("btnDatabaseCopy");
+    const int materials = app.count("ttype_materials");
+    app.dialogs.files.enqueue(writeFile(app.folder() + "prices.csv", kMaterials));
+    app.dialogs.answers.enqueue(true);
+    button->actRestore->trigger();
+
+    QCOMPARE(app.dialogs.messages().size(), 1);
+    QVERIFY(app.dialogs.messages().first().contains("не является базой данных c_tamrik"));
+    QVERIFY(app.dialogs.messages().first().endsWith("База данных не изменена."));
+    QCOMPARE(app.count("ttype_materials"), materials);
+    QVERIFY(!QFile::exists(app.dbPath() + ".bak"));
+}
+
+QTEST_MAIN(TestCatalogueFiles)
+#include "tst_cataloguefiles.moc"
