@@ -506,6 +506,40 @@ private slots:
         QCOMPARE(list.row(), expected >= 0 ? expected : list.recordCount() - 1);
     }
 
+    // A list over a table whose column names come from the file sorts by any such
+    // column, ascending, and its statement never takes the name in as text.
+    void sortsByColumnNamesFromTheFile_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("keyword") << "order";
+        QTest::newRow("blanks and quotes") << "цена \"за\" шт";
+        QTest::newRow("statement text") << "id desc --";
+        QTest::newRow("subquery") << "(select count(*) from torder)";
+    }
+    void sortsByColumnNamesFromTheFile()
+    {
+        QFETCH(QString, column);
+        const QString file = path(QStringLiteral("columns_%1.db").arg(QTest::currentDataTag()));
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        const QString quoted = QChar('"') + QString(column).replace(QChar('"'), QStringLiteral("\"\"")) + QChar('"');
+        QSqlQuery query(db.connection());
+        QVERIFY(query.exec(QStringLiteral("create table tspec (id integer primary key, %1 text)").arg(quoted)));
+        for (const char *value : {"b", "c", "a"})
+            QVERIFY(query.exec(QStringLiteral("insert into tspec (%1) values ('%2')").arg(quoted, QLatin1String(value))));
+
+        List list(db, QStringLiteral("ZQ_spec"), QStringLiteral("select * from tspec"));
+        list.open();
+        QCOMPARE(list.fieldNames().value(1), column);
+        list.sortBy(column);
+        QVERIFY(list.isOpen());
+        QStringList order;
+        for (int row = 0; row < list.recordCount(); ++row)
+            order.append(list.text(row, column));
+        QCOMPARE(order, (QStringList{"a", "b", "c"}));
+    }
+
     void emptyListHasNoCurrentRecord()
     {
         const QString file = path("empty.db");

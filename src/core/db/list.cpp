@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dberror.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -89,6 +90,17 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
     return records;
 }
 
+QString sqlIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QByteArray utf8 = name.toUtf8();
+    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+        return name;
+    QString quoted = name;
+    quoted.replace(QChar('"'), QStringLiteral("\"\""));
+    return QChar('"') + quoted + QChar('"');
+}
+
 QString orderedStatement(const QString &statement, const QString &field)
 {
     const qsizetype at = statement.indexOf(QStringLiteral("order by"));
@@ -96,7 +108,7 @@ QString orderedStatement(const QString &statement, const QString &field)
     // The blanks before the cut go too, or every sort would add one more.
     while (end > 0 && statement.at(end - 1).isSpace())
         --end;
-    return statement.left(end) + QStringLiteral(" order by ") + field + QStringLiteral(" asc");
+    return statement.left(end) + QStringLiteral(" order by ") + sqlIdentifier(field) + QStringLiteral(" asc");
 }
 
 List::List(const Database &db, QString name, QString statement, QObject *parent)
