@@ -23,4 +23,9 @@ public:
     virtual QString input(const QString &caption, const QString &prompt, const QString &initial) = 0;
     // The general error report: the error's text with an OK button.
     virtual void error(const QString &text) = 0;
+    // An error report whose technical text waits behind the box's details button.
+    virtual void detailedError(const QString &text, const QString &details)
+    {
+        error(text + QStringLiteral("\n\n") + details);
+    }
 };

@@ -19,6 +19,13 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+DbError sqliteError(sqlite3 *db)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    return DbError(QString::fromUtf8(sqlite3_errmsg(db)), DbError::kindOf(sqlite3_errcode(db)),
+                   file ? QString::fromUtf8(file) : QString());
+}
+
 // Owns a prepared statement for the length of one fetch.
 struct Statement
 {
@@ -43,7 +50,7 @@ void bind(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values)
             rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throw sqliteError(db);
     }
 }
 
@@ -58,7 +65,7 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
     Statement statement;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.handle, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw sqliteError(db);
     if (!statement.handle)
         throw DbError(QStringLiteral("Пустой запрос"));
     if (sqlite3_bind_parameter_count(statement.handle) != values.size())
@@ -86,7 +93,7 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
         ++records.rows;
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw sqliteError(db);
     return records;
 }
 

@@ -15,7 +15,7 @@ public:
         QString kind;  // "message", "question", "input" or "error"
         QString caption;
         QString text;
-        QString details = {};
+        QString details = {};  // behind the box's details button
     };
 
     void message(const QString &text) override { shown.append({QStringLiteral("message"), {}, text}); }
@@ -34,6 +34,10 @@ public:
         return inputs.isEmpty() ? initial : inputs.dequeue();
     }
     void error(const QString &text) override { shown.append({QStringLiteral("error"), {}, text}); }
+    void detailedError(const QString &text, const QString &details) override
+    {
+        shown.append({QStringLiteral("error"), {}, text, details});
+    }
 
     // The texts of the plain messages shown so far.
     QStringList messages() const
