@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "db/list.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "widgets/formparts.h"
 #include "widgets/navigator.h"
@@ -78,7 +79,7 @@ void showWithOwnList(QWidget *window, List &list, DataGrid *grid, Dialogs &dialo
     try {
         list.open();
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
     DbGridEhOpti(grid, &list);
     grid->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/list.h"
 #include "db/names.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 
 CatalogueMenu::CatalogueMenu(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list,
@@ -34,7 +35,7 @@ void CatalogueMenu::deleteClick()
         for (List *list : std::as_const(m_reopened))
             list->reopen();
     } catch (const DbError &error) {
-        m_dialogs.error(error.message());
+        showDbError(m_dialogs, error);
         return;
     }
     m_dialogs.message(kDeleted);
@@ -61,7 +62,7 @@ void deleteFromGrid(Dialogs &dialogs, const StatementRunner &runner, Catalogue c
         deleteCatalogueRecord(runner, catalogue, list.integer(schema::id));
         list.reopen();
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
         return;
     }
     list.setRow(std::min(row, list.recordCount() - 1));

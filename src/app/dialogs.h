@@ -33,4 +33,9 @@ public:
     // Shows one of the program's own modal windows and gives back its result
     // (QDialog::Accepted or QDialog::Rejected); rejected where no window is shown.
     virtual int exec(QDialog &dialog);
+    // An error report whose technical text waits behind the box's details button.
+    virtual void detailedError(const QString &text, const QString &details)
+    {
+        error(text + QStringLiteral("\n\n") + details);
+    }
 };

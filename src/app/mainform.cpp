@@ -6,6 +6,7 @@
 #include "db/names.h"
 #include "db/orderstatements.h"
 #include "db/statements.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "numbers.h"
 #include "orders.h"
@@ -100,9 +101,15 @@ void MainForm::startUp(const QString &role)
     specification->markedRow = 0;
     tabs->setCurrentIndex(0);
     MainData &data = m_context.data();
-    const QString failure = data.openAtStartUp(m_context.programFolder() + QStringLiteral("c_tamrik.db"));
-    if (!failure.isEmpty())
-        m_context.dialogs().message(QStringLiteral("Некорректные данные для подключения БД!"));
+    data.openAtStartUp(m_context.programFolder() + QStringLiteral("c_tamrik.db"));
+    if (const std::optional<DbError> &failure = data.startUpFailure()) {
+        // A file another program holds is not damaged: it is said so, and what
+        // could be read stays usable.
+        if (failure->kind() == DbError::Kind::Busy)
+            showDbError(m_context.dialogs(), *failure);
+        else
+            m_context.dialogs().message(QStringLiteral("Некорректные данные для подключения БД!"));
+    }
     applyRole(role);
     if (data.ZQ_order.isOpen())
         data.ZQ_order.last();
@@ -189,8 +196,9 @@ void MainForm::btn2Click()
     } catch (const CostTextError &error) {
         dialogs.message(error.message());
         return;
-    } catch (const DbError &) {
-        dialogs.message(kCreateFailed);
+    } catch (const DbError &error) {
+        if (!showRefusedChange(dialogs, error))
+            dialogs.message(kCreateFailed);
         return;
     }
 
@@ -201,7 +209,7 @@ void MainForm::btn2Click()
         list.setStatement(statements::kOrdersById);
         showOrder(id);
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
     if (hasLines)
         project.clear();
@@ -237,7 +245,7 @@ void MainForm::DBGrid1CellClick()
             lines.setStatement(orderstatements::kLinesOfOrderByName, {id.toLongLong()});
             lines.open();
         } catch (const DbError &error) {
-            m_context.dialogs().error(error.message());
+            showDbError(m_context.dialogs(), error);
         }
     }
     specification->showSpecificationView();
@@ -257,14 +265,15 @@ void MainForm::btn3Click()
     const qint64 id = orders.integer(schema::id);
     try {
         changeOrder(m_context.data().ZQ_exe, id, typedFields());
-    } catch (const DbError &) {
-        dialogs.message(kChangeFailed);
+    } catch (const DbError &error) {
+        if (!showRefusedChange(dialogs, error))
+            dialogs.message(kChangeFailed);
         return;
     }
     try {
         showOrder(id);
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
     dialogs.message(QStringLiteral("Изменение внесено в заказ ID=") + QString::number(id));
 }
@@ -281,14 +290,15 @@ void MainForm::N7Click()
         return;
     try {
         deleteOrder(m_context.data().ZQ_exe, orders.integer(schema::id));
-    } catch (const DbError &) {
-        dialogs.message(kDeleteFailed);
+    } catch (const DbError &error) {
+        if (!showRefusedChange(dialogs, error))
+            dialogs.message(kDeleteFailed);
         return;
     }
     try {
         orders.reopen();
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
         return;
     }
     dialogs.message(QStringLiteral("Запись  удалена"));

@@ -8,6 +8,7 @@
 #include "db/maindata.h"
 #include "db/names.h"
 #include "db/statements.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "numbers.h"
@@ -137,7 +138,7 @@ void MaterialsForm::DBNavigator1InsertClick()
             list->locate(kName, name, List::Match::Prefix);
         }
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 
@@ -168,7 +169,7 @@ void MaterialsForm::DBNavigator1EditClick()
         ZQ_type_materials.last();
         ZQ_type_materials.locate(kId, idText, List::Match::Exact);
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
 }
 
@@ -206,7 +207,7 @@ void MaterialsForm::dbgrdh1CellEdited(int row, const QString &field, const QStri
     } catch (const CellEditError &refused) {
         m_context.dialogs().message(refused.message());
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "recordtimeconfirmation.h"
 #include "specification.h"
@@ -84,7 +85,8 @@ void PacketDelForm::btn1Click()
     try {
         stamp = orderStamp(data.ZQ_exe, m_orderId);
     } catch (const DbError &error) {
-        dialogs.error(messages::deleteFailed(error.message()));
+        if (!showRefusedChange(dialogs, error))
+            dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
     if (!stamp) {
@@ -100,7 +102,8 @@ void PacketDelForm::btn1Click()
         dialogs.error(error.message());
         return;
     } catch (const DbError &error) {
-        dialogs.error(messages::deleteFailed(error.message()));
+        if (!showRefusedChange(dialogs, error))
+            dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
     Edit1->setText(idListText(ids));

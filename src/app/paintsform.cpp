@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/maindata.h"
 #include "db/names.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "numbers.h"
@@ -127,7 +128,7 @@ void PaintsForm::DBNavigator1InsertClick()
         paints.reopen();
         paints.last();
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 
@@ -155,7 +156,7 @@ void PaintsForm::DBNavigator1EditClick()
         paints.reopen();
         paints.locate(kId, QString::number(id), List::Match::Exact);
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "db/idlist.h"
 #include "db/maindata.h"
 #include "db/names.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "pickers.h"
@@ -94,7 +95,7 @@ void PickerForm::openForRow(int row)
             badFilterMessage(m_kind.catalogue, products.text(schema::fproduct_name), filterList));
         return;
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
         return;
     }
     m_targetRow = row;
@@ -108,7 +109,7 @@ void PickerForm::Button1Click()
     try {
         filterPickerList(m_list, m_kind.catalogue, QString());
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "db/maindata.h"
 #include "db/names.h"
 #include "db/statements.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
 #include "numbers.h"
@@ -216,7 +217,7 @@ void ProductsForm::DBNavigator1InsertClick()
             list->locate(kName, name, List::Match::Prefix);
         }
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 
@@ -245,7 +246,7 @@ void ProductsForm::DBNavigator1EditClick()
             list->locate(kId, idText, List::Match::Exact);
         }
     } catch (const DbError &error) {
-        dialogs.error(error.message());
+        showDbError(dialogs, error);
     }
 }
 
@@ -288,8 +289,10 @@ void ProductsForm::btn_add_matClick()
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
         }
-    } catch (const DbError &) {
-        m_context.dialogs().message(kNoProduct);
+    } catch (const DbError &error) {
+        // A change the file refused is told as such; the product was there.
+        if (!showRefusedChange(m_context.dialogs(), error))
+            m_context.dialogs().message(kNoProduct);
     }
 }
 
@@ -312,7 +315,7 @@ void ProductsForm::btn_add_paintClick()
         products.reopen();
         products.locate(kId, productId, List::Match::Exact);
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 
@@ -342,7 +345,7 @@ void ProductsForm::clearFilter(bool materials)
             list->locate(kId, productId, List::Match::Exact);
         }
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 
@@ -356,7 +359,7 @@ void ProductsForm::dbgrdh1CellEdited(int row, const QString &field, const QStrin
     } catch (const CellEditError &refused) {
         m_context.dialogs().message(refused.message());
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
 }
 

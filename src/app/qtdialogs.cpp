@@ -36,6 +36,14 @@ QString QtDialogs::input(const QString &caption, const QString &prompt, const QS
     return ok ? text : initial;
 }
 
+void QtDialogs::detailedError(const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDetailedText(details);
+    box.exec();
+}
+
 void QtDialogs::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,

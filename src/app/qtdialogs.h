@@ -14,4 +14,5 @@ public:
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
     int exec(QDialog &dialog) override;
+    void detailedError(const QString &text, const QString &details) override;
 };

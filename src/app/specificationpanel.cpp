@@ -7,6 +7,7 @@
 #include "recalculation.h"
 #include "db/dberror.h"
 #include "db/orderstatements.h"
+#include "dberrorreport.h"
 #include "numbers.h"
 #include "specification.h"
 #include "specificationmessages.h"
@@ -273,8 +274,9 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
-    } catch (const DbError &) {
-        dialogs.message(messages::kEnterFailed);
+    } catch (const DbError &error) {
+        if (!showRefusedChange(dialogs, error))
+            dialogs.message(messages::kEnterFailed);
         return;
     }
     try {
@@ -297,7 +299,7 @@ void SpecificationPanel::BitBtn1Click()
         data.ZQ_nomenkl.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
         data.ZQ_nomenkl.open();
     } catch (const DbError &error) {
-        m_context.dialogs().error(error.message());
+        showDbError(m_context.dialogs(), error);
     }
     showSpecificationView();
 }
@@ -324,7 +326,8 @@ void SpecificationPanel::N11Click()
     try {
         stamp = orderStamp(data.ZQ_exe, orderId);
     } catch (const DbError &error) {
-        dialogs.error(messages::deleteFailed(error.message()));
+        if (!showRefusedChange(dialogs, error))
+            dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
     if (!stamp) {
@@ -339,7 +342,8 @@ void SpecificationPanel::N11Click()
         dialogs.error(error.message());
         return;
     } catch (const DbError &error) {
-        dialogs.error(messages::deleteFailed(error.message()));
+        if (!showRefusedChange(dialogs, error))
+            dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
     try {

@@ -194,11 +194,15 @@ private slots:
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("begin exclusive")));
             else
                 QVERIFY(w.app.exec(QStringLiteral("pragma query_only = 1")));
+            // The file's refusal is told as such, naming the file, not as bad field texts.
             w.f().btn2->click();
-            QCOMPARE(w.app.dialogs.messages().last(),
-                     QStringLiteral("Возможно слишком большой текст или текст отсутствует в  поле для ввода данных"));
-            QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2),
-                     QStringLiteral("Подступенок"));
+            const ScriptedDialogs::Shown &shown = w.app.dialogs.shown.last();
+            QCOMPARE(shown.kind, QStringLiteral("error"));
+            const QString cause = locked ? QStringLiteral("База данных занята другой программой: ")
+                                         : QStringLiteral("Файл базы данных только для чтения: ");
+            QVERIFY2(shown.text.startsWith(cause + w.app.dbPath()), qPrintable(shown.text));
+            QVERIFY(!shown.details.isEmpty());
+            QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2), QStringLiteral("Подступенок"));
             if (locked)
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("rollback")));
             other.close();

@@ -224,7 +224,7 @@ private slots:
         QTest::newRow("no order chosen") << "no order" << "message:Не выбран заказ";
         QTest::newRow("cost not a number") << "cost" << "error:строке 2 столбца «Ц.(мат.)р.» стоит «1OO,00»";
         QTest::newRow("stored total not a number") << "total" << "error:сумма «Стоимость» записана как «12,5,1»";
-        QTest::newRow("read-only database") << "read-only" << "message:Возможно слишком большой текст в вводимом поле";
+        QTest::newRow("read-only database") << "read-only" << "error:Файл базы данных только для чтения";
         QTest::newRow("third line refused") << "trigger" << "message:Возможно слишком большой текст в вводимом поле";
     }
     void enterRefused()
@@ -323,7 +323,7 @@ private slots:
         QTest::newRow("wrong time") << "wrong" << entered << all << QStringList{"question:", "input:"};
         QTest::newRow("read-only database")
             << "read-only" << entered << all
-            << QStringList{"question:", "input:", "error:Не удалось удалить строки спецификации"};
+            << QStringList{"question:", "input:", "error:Файл базы данных только для чтения"};
         QTest::newRow("stored cost not a number")
             << "cost" << entered << all
             << QStringList{"question:", "input:", "error:записано «1O» — это не число"};
@@ -457,7 +457,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("No") << "no" << "message:Удаление отменено";
         QTest::newRow("wrong time") << "wrong" << "";
-        QTest::newRow("read-only database") << "read-only" << "error:Не удалось удалить строки спецификации";
+        QTest::newRow("read-only database") << "read-only" << "error:Файл базы данных только для чтения";
         QTest::newRow("remaining cost not a number") << "cost" << "error:записано «1O» — это не число";
     }
     void batchRefused()

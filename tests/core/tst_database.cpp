@@ -1,3 +1,4 @@
+#include "damage.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/idlist.h"
@@ -55,6 +56,23 @@ QByteArray foreignJournal(const QString &folder)
     }
     QFile::remove(path);
     return journal;
+}
+
+// A database with a material and an order whose orders page is damaged: the
+// catalogues read, the orders do not.
+QByteArray damagedOrdersFile(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("orders_damaged.db"));
+    Database::createFile(path, [](const QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("insert into ttype_materials (fmaterial_name) values ('Бук')"));
+        QSqlQuery(db).exec(QStringLiteral("insert into torder (forder_FIO) values ('Иванов')"));
+    });
+    damage::spoilTable(path, QStringLiteral("torder"));
+    QFile file(path);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(path);
+    return content;
 }
 
 int count(const Database &db, const QString &table)
@@ -199,6 +217,7 @@ private slots:
         QByteArray header("SQLite format 3");
         header.append('\0');
         QTest::newRow("truncated header") << header + QByteArray(40, '\x01');
+        QTest::newRow("orders page damaged") << damagedOrdersFile(m_dir.path());
     }
     void damagedFileIsReportedAndLeftAlone()
     {
@@ -213,6 +232,16 @@ private slots:
         MainData data;
         QVERIFY(!data.openAtStartUp(file).isEmpty());
         QVERIFY(!data.ZQ_order.isOpen());
+        // Found damaged, the file takes no change, whichever way it is sent.
+        try {
+            data.ZQ_exe.insert(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"), {"Дуб"});
+            QFAIL("a damaged file took a change");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::Damaged);
+            QVERIFY(error.userMessage().startsWith(QStringLiteral("База данных повреждена, изменения не сохраняются.")));
+            QVERIFY(!error.details().isEmpty());
+        }
+        QVERIFY(!QSqlQuery(data.db.connection()).exec(QStringLiteral("delete from ttype_materials")));
         data.closeConnection();
         QCOMPARE(fileHash(file), before);
     }
@@ -244,6 +273,67 @@ private slots:
             QCOMPARE(list->recordCount(), 0);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, Database::createFile(file));
+    }
+
+    // A change the file cannot take is told apart from a failing statement: its
+    // kind names the cause, the user's text names the file, and the database's own
+    // text goes into the details.
+    void refusedChangesTellTheFile_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<DbError::Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read-only file") << "read-only" << DbError::Kind::ReadOnly
+                                        << "Файл базы данных только для чтения: ";
+        QTest::newRow("write lock of another program")
+            << "locked" << DbError::Kind::Busy << "База данных занята другой программой: ";
+        QTest::newRow("writes refused") << "refused" << DbError::Kind::Damaged
+                                        << "База данных повреждена, изменения не сохраняются.";
+        QTest::newRow("statement rejected") << "statement" << DbError::Kind::Failed << "no such table";
+    }
+    void refusedChangesTellTheFile()
+    {
+        QFETCH(QString, cause);
+        QFETCH(DbError::Kind, kind);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("c_tamrik.db"));
+        Database::createFile(file);
+        Database other;
+        other.open(file);
+        Database db;
+        if (cause == "read-only")
+            db.openReadOnly(file);
+        else
+            db.open(file);
+        QSqlQuery lock(other.connection());
+        if (cause == "locked")
+            QVERIFY(lock.exec(QStringLiteral("begin immediate")));
+        if (cause == "refused")
+            refuseWrites(db.connection(), QStringLiteral("database disk image is malformed"));
+        const QByteArray before = fileHash(file);
+
+        const QString table = cause == "statement" ? QStringLiteral("tnone") : QStringLiteral("ttype_materials");
+        try {
+            StatementRunner(db.connection())
+                .insert(QStringLiteral("insert into %1 (fmaterial_name) values (?)").arg(table), {"Дуб"});
+            QFAIL("the change was made");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), kind);
+            if (kind == DbError::Kind::Failed) {
+                QCOMPARE(error.userMessage(), error.message());
+                QVERIFY2(error.message().contains(text), qPrintable(error.message()));
+                QCOMPARE(error.details(), QString());
+            } else {
+                QVERIFY2(error.userMessage().startsWith(text), qPrintable(error.userMessage()));
+                QVERIFY(error.userMessage().contains(file));
+                QCOMPARE(error.details(), error.message());
+                QVERIFY(!error.details().isEmpty());
+            }
+        }
+        if (cause == "locked")
+            lock.exec(QStringLiteral("rollback"));
+        QCOMPARE(fileHash(file), before);
     }
 
     // What a first start killed in the middle of making the file leaves behind
@@ -504,6 +594,40 @@ private slots:
                                        exact ? List::Match::Exact : List::Match::Prefix);
         QCOMPARE(found, expected >= 0);
         QCOMPARE(list.row(), expected >= 0 ? expected : list.recordCount() - 1);
+    }
+
+    // A list over a table whose column names come from the file sorts by any such
+    // column, ascending, and its statement never takes the name in as text.
+    void sortsByColumnNamesFromTheFile_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("keyword") << "order";
+        QTest::newRow("blanks and quotes") << "цена \"за\" шт";
+        QTest::newRow("statement text") << "id desc --";
+        QTest::newRow("subquery") << "(select count(*) from torder)";
+    }
+    void sortsByColumnNamesFromTheFile()
+    {
+        QFETCH(QString, column);
+        const QString file = path(QStringLiteral("columns_%1.db").arg(QTest::currentDataTag()));
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        const QString quoted = QChar('"') + QString(column).replace(QChar('"'), QStringLiteral("\"\"")) + QChar('"');
+        QSqlQuery query(db.connection());
+        QVERIFY(query.exec(QStringLiteral("create table tspec (id integer primary key, %1 text)").arg(quoted)));
+        for (const char *value : {"b", "c", "a"})
+            QVERIFY(query.exec(QStringLiteral("insert into tspec (%1) values ('%2')").arg(quoted, QLatin1String(value))));
+
+        List list(db, QStringLiteral("ZQ_spec"), QStringLiteral("select * from tspec"));
+        list.open();
+        QCOMPARE(list.fieldNames().value(1), column);
+        list.sortBy(column);
+        QVERIFY(list.isOpen());
+        QStringList order;
+        for (int row = 0; row < list.recordCount(); ++row)
+            order.append(list.text(row, column));
+        QCOMPARE(order, (QStringList{"a", "b", "c"}));
     }
 
     void emptyListHasNoCurrentRecord()

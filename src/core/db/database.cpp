@@ -29,7 +29,7 @@ void createSchema(const QSqlDatabase &db)
     QSqlQuery query(db);
     for (const QString &statement : schema::createStatements()) {
         if (!query.exec(statement))
-            throw DbError(query.lastError().text());
+            throw DbError(db, query.lastError());
     }
     guard.commit();
 }
@@ -38,13 +38,14 @@ void checkTables(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'table'")))
-        throw DbError(query.lastError().text());
+        throw DbError(db, query.lastError());
     QSet<QString> present;
     while (query.next())
         present.insert(query.value(0).toString().toLower());
     for (const QString &table : schema::kTables) {
         if (!present.contains(table))
-            throw DbError(QStringLiteral("В базе данных нет таблицы %1").arg(table));
+            throw DbError(QStringLiteral("В базе данных нет таблицы %1").arg(table), DbError::Kind::Damaged,
+                          db.databaseName());
     }
 }
 
@@ -166,13 +167,21 @@ void Database::connect(const QString &path, Access access)
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
-    db.setConnectOptions(access == Access::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    // A file another program holds is reported after a second, not after Qt's five.
+    db.setConnectOptions(access == Access::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000")
+                                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    refuseWrites(db, {});
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw DbError(db, db.lastError());
     try {
         if (access == Access::NewSchema)
             createSchema(db);
         checkTables(db);
+    } catch (const DbError &error) {
+        // A file another program holds stays open: it can be read once it is free.
+        if (error.kind() != DbError::Kind::Busy)
+            db.close();
+        throw;
     } catch (...) {
         db.close();
         throw;

@@ -4,9 +4,18 @@
 #include "dberror.h"
 #include "sqlitehandle.h"
 
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
+
+DbError sqliteError(sqlite3 *db)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    return DbError(QString::fromUtf8(sqlite3_errmsg(db)), DbError::kindOf(sqlite3_errcode(db)),
+                   file ? QString::fromUtf8(file) : QString());
+}
 
 // Owns a prepared statement for the length of one fetch.
 struct Statement
@@ -32,7 +41,7 @@ void bind(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values)
             rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throw sqliteError(db);
     }
 }
 
@@ -47,7 +56,7 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
     Statement statement;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.handle, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw sqliteError(db);
     if (!statement.handle)
         throw DbError(QStringLiteral("Пустой запрос"));
     if (sqlite3_bind_parameter_count(statement.handle) != values.size())
@@ -75,8 +84,19 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
         ++records.rows;
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw sqliteError(db);
     return records;
+}
+
+QString sqlIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QByteArray utf8 = name.toUtf8();
+    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+        return name;
+    QString quoted = name;
+    quoted.replace(QChar('"'), QStringLiteral("\"\""));
+    return QChar('"') + quoted + QChar('"');
 }
 
 QString orderedStatement(const QString &statement, const QString &field)
@@ -86,7 +106,7 @@ QString orderedStatement(const QString &statement, const QString &field)
     // The blanks before the cut go too, or every sort would add one more.
     while (end > 0 && statement.at(end - 1).isSpace())
         --end;
-    return statement.left(end) + QStringLiteral(" order by ") + field + QStringLiteral(" asc");
+    return statement.left(end) + QStringLiteral(" order by ") + sqlIdentifier(field) + QStringLiteral(" asc");
 }
 
 List::List(const Database &db, QString name, QString statement, QObject *parent)

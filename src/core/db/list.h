@@ -86,5 +86,10 @@ private:
 ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values);
 
 // The statement cut before its first "order by" and the blanks before it, with
-// " order by FIELD asc" appended.
+// " order by FIELD asc" appended; the field as sqlIdentifier writes it.
 QString orderedStatement(const QString &statement, const QString &field);
+
+// A column name as it may stand in a statement: a plain name that is no SQL
+// keyword stands bare; any other is quoted, its quotes doubled, so a name read
+// from a database file never becomes part of the statement's text.
+QString sqlIdentifier(const QString &name);

@@ -21,8 +21,14 @@ QString MainData::openAtStartUp(const QString &path)
         for (List *list : {&ZQ_type_products, &ZQ_type_materials, &ZQ_type_paints, &ZQ_order})
             list->open();
     } catch (const DbError &error) {
+        ZQ_exe.setConnection(db.connection());
+        // A damaged file is only read from now on: every change would risk the rest of it.
+        if (error.kind() == DbError::Kind::Damaged)
+            refuseWrites(db.connection(), error.message());
+        m_startUpFailure = error;
         return error.message();
     }
+    m_startUpFailure.reset();
     return {};
 }
 

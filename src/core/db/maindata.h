@@ -1,8 +1,11 @@
 #pragma once
 
 #include "database.h"
+#include "dberror.h"
 #include "list.h"
 #include "statementrunner.h"
+
+#include <optional>
 
 // The main window's connection, shared lists and statement runner. Every window
 // that shows or changes these gets this object by reference.
@@ -14,7 +17,11 @@ public:
     // The start-up sequence: open the connection, then the product, materials,
     // paints and orders lists in this order, stopping at the first failure.
     // Returns the failure's text, or an empty text when everything opened.
+    // A damaged file (DbError::Kind::Damaged) is then open for reading only: every
+    // change through ZQ_exe or the connection fails as damaged.
     QString openAtStartUp(const QString &path);
+    // The failure of the last start-up, if any.
+    const std::optional<DbError> &startUpFailure() const { return m_startUpFailure; }
     void closeConnection();
 
     // Reopens every open list over the connection, the main window's and those of
@@ -30,4 +37,7 @@ public:
     List ZQ_nomenkl;
     List ZQ_count_nom;
     StatementRunner ZQ_exe;
+
+private:
+    std::optional<DbError> m_startUpFailure;
 };

@@ -9,15 +9,17 @@ namespace {
 
 QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    if (const QString reason = writesRefused(db); !reason.isEmpty())
+        throw DbError(reason, DbError::Kind::Damaged, db.databaseName());
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"));
     QSqlQuery query(db);
     if (!query.prepare(sql))
-        throw DbError(query.lastError().text());
+        throw DbError(db, query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(query.lastError().text());
+        throw DbError(db, query.lastError());
     return query;
 }
 

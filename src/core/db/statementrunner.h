@@ -5,7 +5,9 @@
 #include <QVariantList>
 
 // Runs modifying statements. Every value travels as a bound parameter ("?"),
-// never inside the statement text; a failure raises DbError.
+// never inside the statement text; a failure raises DbError, whose kind tells a
+// file that refused the change (damaged, locked, read-only) from a failing
+// statement. On a connection whose writes are refused nothing is run.
 class StatementRunner
 {
 public:

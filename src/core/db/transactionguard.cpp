@@ -7,7 +7,7 @@
 TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db))
 {
     if (!m_db.transaction())
-        throw DbError(m_db.lastError().text());
+        throw DbError(m_db, m_db.lastError());
 }
 
 TransactionGuard::~TransactionGuard()
@@ -19,6 +19,6 @@ TransactionGuard::~TransactionGuard()
 void TransactionGuard::commit()
 {
     if (!m_db.commit())
-        throw DbError(m_db.lastError().text());
+        throw DbError(m_db, m_db.lastError());
     m_done = true;
 }

@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 
-AppFixture::AppFixture(Database database, const QString &role)
+AppFixture::AppFixture(Database database, const QString &role, const std::function<void(const QString &)> &prepare)
 {
     if (database != Database::None) {
         ::Database::createFile(dbPath());
@@ -15,6 +15,8 @@ AppFixture::AppFixture(Database database, const QString &role)
             loadDemoData(db.connection());
         }
     }
+    if (prepare)
+        prepare(dbPath());
     windows = std::make_unique<AppWindows>(data, dialogs, folder(), role);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 // A program folder in a temporary directory, optionally with the demo database,
@@ -16,7 +17,9 @@ class AppFixture
 public:
     enum class Database { Demo, Empty, None };
 
-    explicit AppFixture(Database database = Database::Demo, const QString &role = {});
+    // prepare, when given, gets the database file's path before the windows start.
+    explicit AppFixture(Database database = Database::Demo, const QString &role = {},
+                        const std::function<void(const QString &path)> &prepare = {});
 
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QString dbPath() const { return folder() + QStringLiteral("c_tamrik.db"); }

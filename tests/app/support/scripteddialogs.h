@@ -20,7 +20,7 @@ public:
         QString kind;  // "message", "question", "input", "error", "open", "save" or "modal"
         QString caption;
         QString text;
-        QString details = {};
+        QString details = {};  // behind the box's details button
     };
 
     void message(const QString &text) override { shown.append({QStringLiteral("message"), {}, text}); }
@@ -53,6 +53,9 @@ public:
     {
         shown.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
         return onModal ? onModal(dialog) : int(QDialog::Rejected);
+    void detailedError(const QString &text, const QString &details) override
+    {
+        shown.append({QStringLiteral("error"), {}, text, details});
     }
 
     // The texts of the plain messages shown so far.

@@ -1,0 +1,18 @@
+#include "dberrorreport.h"
+
+#include "db/dberror.h"
+#include "dialogs.h"
+
+void showDbError(Dialogs &dialogs, const DbError &error)
+{
+    if (!showRefusedChange(dialogs, error))
+        dialogs.error(error.message());
+}
+
+bool showRefusedChange(Dialogs &dialogs, const DbError &error)
+{
+    if (error.kind() == DbError::Kind::Failed)
+        return false;
+    dialogs.detailedError(error.userMessage(), error.details());
+    return true;
+}

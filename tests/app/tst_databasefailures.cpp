@@ -1,0 +1,123 @@
+#include "../core/support/damage.h"
+#include "appfixture.h"
+#include "cataloguemessages.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString kBadConnection = QStringLiteral("Некорректные данные для подключения БД!");
+const QString kDamaged = QStringLiteral("База данных повреждена, изменения не сохраняются.");
+const QString kBusy = QStringLiteral("База данных занята другой программой: ");
+
+enum class Command { AddMaterial, AddPaint, AddProduct, AddMaterialToFilter };
+
+void run(AppFixture &app, Command command)
+{
+    AppWindows &w = *app.windows;
+    switch (command) {
+    case Command::AddMaterial:
+        w.f_materials.e_material_name->setText(QStringLiteral("Дуб"));
+        w.f_materials.DBNavigator1InsertClick();
+        break;
+    case Command::AddPaint:
+        w.f_paints.DBNavigator1InsertClick();
+        break;
+    case Command::AddProduct:
+        w.f_products.DBNavigator1InsertClick();
+        break;
+    case Command::AddMaterialToFilter:
+        w.f_products.btn_add_matClick();
+        break;
+    }
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+}  // namespace
+
+// A file that cannot take a change, and the program's words for it.
+class TestDatabaseFailures : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Once start-up has found the file damaged, no command writes to it, and each
+    // says so in plain words with the database's own text in the details.
+    void damagedFileTakesNoChange_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("material") << Command::AddMaterial;
+        QTest::newRow("paint") << Command::AddPaint;
+        QTest::newRow("product") << Command::AddProduct;
+        QTest::newRow("material into a product's filter") << Command::AddMaterialToFilter;
+    }
+    void damagedFileTakesNoChange()
+    {
+        QFETCH(Command, command);
+        AppFixture app(AppFixture::Database::Demo, {},
+                       [](const QString &path) { QVERIFY(damage::spoilTable(path, QStringLiteral("torder"))); });
+        QCOMPARE(app.dialogs.messages(), QStringList{kBadConnection});
+        const QByteArray before = fileHash(app.dbPath());
+
+        run(app, command);
+        const ScriptedDialogs::Shown &shown = app.dialogs.shown.last();
+        QCOMPARE(shown.kind, QStringLiteral("error"));
+        QVERIFY2(shown.text.startsWith(kDamaged), qPrintable(shown.text));
+        QVERIFY(shown.text.contains(app.dbPath()));
+        QVERIFY2(shown.details.contains(QStringLiteral("malformed")), qPrintable(shown.details));
+        QCOMPARE(fileHash(app.dbPath()), before);
+    }
+
+    // Another program's lock is a lock, not damage: reading goes on where the lock
+    // lets it, a refused change says who holds the file, and once the file is free
+    // changes are made again.
+    void lockedFile_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("write lock") << "begin immediate" << true;
+        QTest::newRow("exclusive lock") << "begin exclusive" << false;
+    }
+    void lockedFile()
+    {
+        QFETCH(QString, lock);
+        QFETCH(bool, readable);
+        ::Database holder;
+        AppFixture app(AppFixture::Database::Demo, {}, [&](const QString &path) {
+            holder.open(path);
+            QVERIFY(QSqlQuery(holder.connection()).exec(lock));
+        });
+        const QStringList messages = app.dialogs.messages();
+        QVERIFY(!messages.contains(kBadConnection));
+        QCOMPARE(app.data.ZQ_type_materials.isOpen(), readable);
+        if (readable) {
+            QVERIFY(app.data.ZQ_type_materials.recordCount() > 0);
+            QVERIFY(app.dialogs.shown.isEmpty());
+            run(app, Command::AddMaterialToFilter);
+        }
+        const ScriptedDialogs::Shown &shown = app.dialogs.shown.last();
+        QCOMPARE(shown.kind, QStringLiteral("error"));
+        QVERIFY2(shown.text.startsWith(kBusy + app.dbPath()), qPrintable(shown.text));
+        QVERIFY2(shown.details.contains(QStringLiteral("locked")), qPrintable(shown.details));
+        QVERIFY(!app.dialogs.messages().contains(catalogue_messages::kNoProduct));
+
+        QVERIFY(QSqlQuery(holder.connection()).exec(QStringLiteral("rollback")));
+        const int materials = app.count(QStringLiteral("ttype_materials"));
+        const qsizetype shownBefore = app.dialogs.shown.size();
+        run(app, Command::AddMaterial);
+        QCOMPARE(app.dialogs.shown.size(), shownBefore);
+        QCOMPARE(app.count(QStringLiteral("ttype_materials")), materials + 1);
+    }
+};
+
+QTEST_MAIN(TestDatabaseFailures)
+#include "tst_databasefailures.moc"
