@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +75,49 @@ QByteArray damagedOrdersFile(const QString &folder)
     QFile::remove(path);
     return content;
 }
+
+// The names of the file's indexes, read without writing to it.
+QStringList indexNames(const QString &path)
+{
+    Database db;
+    db.openReadOnly(path);
+    QSqlQuery query(db.connection());
+    query.exec(QStringLiteral("select name from sqlite_master where type = 'index' and name not like 'sqlite%' "
+                             "order by name"));
+    QStringList names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+// The tables' definitions and every row of every table, as text.
+QStringList tablesAndRows(const QString &path)
+{
+    Database db;
+    db.openReadOnly(path);
+    QSqlQuery query(db.connection());
+    query.exec(QStringLiteral("select name, sql from sqlite_master where type = 'table' order by name"));
+    QStringList dump;
+    QStringList tables;
+    while (query.next()) {
+        tables.append(query.value(0).toString());
+        dump.append(query.value(1).toString());
+    }
+    for (const QString &table : std::as_const(tables)) {
+        QSqlQuery rows(db.connection());
+        rows.exec(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
+        while (rows.next()) {
+            QStringList cells;
+            for (int i = 0; i < rows.record().count(); ++i)
+                cells.append(rows.value(i).toString());
+            dump.append(table + QLatin1Char(':') + cells.join(QLatin1Char('|')));
+        }
+    }
+    return dump;
+}
+
+const QStringList kIndexNames = {QStringLiteral("ix_fmaterial_name"), QStringLiteral("ix_fnomenkl_forder"),
+                                 QStringLiteral("ix_fpaint_name"), QStringLiteral("ix_fproduct_name")};
 
 int count(const Database &db, const QString &table)
 {
@@ -182,7 +226,8 @@ private slots:
     void existingFileWithEarlierSchemaOpensUntouched()
     {
         // A file written by another program with the same tables (lower-case table
-        // names, different declared types) opens and is never rewritten.
+        // names, different declared types) opens; its tables and rows are never
+        // rewritten, only the indexes on the looked-up names are added.
         const QString file = path("earlier.db");
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
@@ -199,7 +244,8 @@ private slots:
             raw.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-        const QByteArray before = fileHash(file);
+        const QStringList before = tablesAndRows(file);
+        QCOMPARE(indexNames(file), QStringList());
         {
             MainData data;
             QCOMPARE(data.openAtStartUp(file), QString());
@@ -207,7 +253,51 @@ private slots:
             QCOMPARE(data.ZQ_order.text("forder_FIO"), QStringLiteral("Петров"));
             data.closeConnection();
         }
+        QCOMPARE(tablesAndRows(file), before);
+        QCOMPARE(indexNames(file), kIndexNames);
+    }
+
+    // The indexes come with a new file and with the first writable opening of a
+    // file without them; a file opened for reading only, or one whose tables are
+    // not all there, is never written.
+    void indexesOnlyOnWritableWholeFiles()
+    {
+        const QString file = path("indexes.db");
+        Database::createFile(file);
+        QCOMPARE(indexNames(file), kIndexNames);
+        {
+            Database db;
+            db.open(file);
+            QSqlQuery query(db.connection());
+            for (const QString &name : kIndexNames)
+                QVERIFY(query.exec(QStringLiteral("drop index ") + name));
+        }
+        const QByteArray before = fileHash(file);
+        {
+            Database db;
+            db.openReadOnly(file);
+        }
         QCOMPARE(fileHash(file), before);
+        {
+            MainData data;
+            QCOMPARE(data.openAtStartUp(file), QString());
+        }
+        QCOMPARE(indexNames(file), kIndexNames);
+
+        const QString partial = path("partial_indexes.db");
+        Database::createFile(partial);
+        {
+            Database db;
+            db.open(partial);
+            QSqlQuery query(db.connection());
+            QVERIFY(query.exec(QStringLiteral("drop index ix_fpaint_name")));
+            QVERIFY(query.exec(QStringLiteral("drop table ttype_materials")));
+        }
+        const QByteArray partialBefore = fileHash(partial);
+        MainData data;
+        QVERIFY(!data.openAtStartUp(partial).isEmpty());
+        data.closeConnection();
+        QCOMPARE(fileHash(partial), partialBefore);
     }
 
     void damagedFileIsReportedAndLeftAlone_data()

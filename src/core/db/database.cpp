@@ -12,8 +12,10 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -46,6 +48,54 @@ void checkTables(const QSqlDatabase &db)
         if (!present.contains(table))
             throw DbError(QStringLiteral("В базе данных нет таблицы %1").arg(table), DbError::Kind::Damaged,
                           db.databaseName());
+    }
+}
+
+bool isReadOnly(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    return !sqlite || sqlite3_db_readonly(sqlite, "main") != 0;
+}
+
+// Adds the indexes that keep a look-up by name, and the lines of one order, from
+// reading whole tables. Only a file opened for writing whose tables are all there
+// gets them, and only after the engine's quick check finds it whole; a file that
+// has them all is not written at all. A file they cannot be added to (another
+// program holds it, say) opens without them: they speed the program up and decide
+// nothing, so their failure is no failure of the opening.
+void addIndexes(const QSqlDatabase &db)
+{
+    if (isReadOnly(db))
+        return;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QStringList missing;
+    for (const schema::Index &index : schema::indexes()) {
+        if (!query.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")))
+            return;
+        query.addBindValue(index.name);
+        if (!query.exec() || !query.next())
+            return;
+        if (query.value(0).toInt() == 0)
+            missing.append(index.statement);
+    }
+    if (missing.isEmpty())
+        return;
+    if (!query.exec(QStringLiteral("pragma quick_check")) || !query.next()
+        || query.value(0).toString() != QStringLiteral("ok") || query.next())
+        return;
+    query.finish();
+    try {
+        TransactionGuard guard(db);
+        for (const QString &statement : std::as_const(missing)) {
+            if (!query.exec(statement))
+                return;
+        }
+        guard.commit();
+    } catch (const DbError &) {
     }
 }
 
@@ -177,6 +227,8 @@ void Database::connect(const QString &path, Access access)
         if (access == Access::NewSchema)
             createSchema(db);
         checkTables(db);
+        if (access != Access::ReadOnly)
+            addIndexes(db);
     } catch (const DbError &error) {
         // A file another program holds stays open: it can be read once it is free.
         if (error.kind() != DbError::Kind::Busy)

@@ -50,7 +50,8 @@ void bind(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values)
 // Runs a SELECT on the connection's own SQLite handle and keeps every cell as
 // UTF-8 text: a hundred thousand orders load in a fraction of the time that
 // going through a QVariant per cell takes.
-ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values)
+ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values,
+                                FetchSize expected)
 {
     sqlite3 *db = sqliteHandle(connection);
     Statement statement;
@@ -69,13 +70,24 @@ ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &s
     const int columns = sqlite3_column_count(statement.handle);
     for (int i = 0; i < columns; ++i)
         records.fields.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
+    // A reopened list mostly brings what it brought before: room for that and a
+    // little more spares the copies and the unused half of growing by doubling.
+    if (expected.rows > 0) {
+        const size_t cells = (size_t(expected.rows) + size_t(expected.rows) / 32 + 1) * size_t(columns);
+        records.ends.reserve(cells);
+        records.kinds.reserve(cells);
+        records.text.reserve(std::min(expected.text + expected.text / 32 + 64, ListModel::kMaxText));
+    }
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i) {
             const int type = sqlite3_column_type(statement.handle, i);
             const auto *cell = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, i));
-            records.text.append(cell ? cell : "", size_t(sqlite3_column_bytes(statement.handle, i)));
-            records.ends.push_back(records.text.size());
+            const auto bytes = size_t(sqlite3_column_bytes(statement.handle, i));
+            if (records.text.size() + bytes > ListModel::kMaxText)
+                throw DbError(QStringLiteral("Список слишком велик: больше 4 ГБ текста"));
+            records.text.append(cell ? cell : "", bytes);
+            records.ends.push_back(uint32_t(records.text.size()));
             records.kinds.push_back(type == SQLITE_NULL      ? ListModel::Kind::Null
                                     : type == SQLITE_INTEGER ? ListModel::Kind::Integer
                                     : type == SQLITE_FLOAT   ? ListModel::Kind::Real
@@ -136,7 +148,7 @@ void List::open()
 {
     if (m_open)
         return;
-    m_model.reset(fetchRecords(m_db.connection(), m_statement, m_values));
+    m_model.reset(fetchRecords(m_db.connection(), m_statement, m_values, m_lastSize));
     m_open = true;
     first();
     emit reopened();
@@ -148,6 +160,7 @@ void List::close()
         return;
     m_open = false;
     m_eof = true;
+    m_lastSize = {recordCount(), m_model.textSize()};
     m_model.clear();
 }
 

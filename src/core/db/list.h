@@ -12,6 +12,14 @@
 
 class Database;
 
+// How many records and bytes of text a fetch is likely to bring: what the same
+// list brought last time. Zero when nothing is known.
+struct FetchSize
+{
+    int rows = 0;
+    size_t text = 0;
+};
+
 // A named SELECT with a cursor. Opening runs the statement with its bound values,
 // fetches every record and puts the cursor on the first one. The item model and
 // its selection model are shared by every grid that shows the list, so all of
@@ -77,13 +85,16 @@ private:
     QVariantList m_values;
     bool m_open = false;
     bool m_eof = true;
+    FetchSize m_lastSize;
     ListModel m_model;
     QItemSelectionModel m_cursor;
     std::weak_ptr<QList<List *>> m_registry;
 };
 
-// Runs a SELECT with its bound values on the connection and fetches every record.
-ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values);
+// Runs a SELECT with its bound values on the connection and fetches every record,
+// with room made at once for the expected size.
+ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values,
+                                FetchSize expected = {});
 
 // The statement cut before its first "order by" and the blanks before it, with
 // " order by FIELD asc" appended; the field as sqlIdentifier writes it.

@@ -64,9 +64,10 @@ void ListModel::reset(Records records)
 void ListModel::clear()
 {
     beginResetModel();
-    m_records.text.clear();
-    m_records.ends.clear();
-    m_records.kinds.clear();
+    // A closed list gives its memory back.
+    std::string().swap(m_records.text);
+    std::vector<uint32_t>().swap(m_records.ends);
+    std::vector<Kind>().swap(m_records.kinds);
     m_records.rows = 0;
     endResetModel();
 }

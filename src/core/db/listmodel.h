@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,13 @@ public:
     struct Records
     {
         QStringList fields;
-        std::string text;           // the cells' UTF-8 texts one after another
-        std::vector<size_t> ends;   // where each cell's text ends in `text`
-        std::vector<Kind> kinds;    // each cell's kind
+        std::string text;            // the cells' UTF-8 texts one after another
+        std::vector<uint32_t> ends;  // where each cell's text ends in `text`
+        std::vector<Kind> kinds;     // each cell's kind
         int rows = 0;
     };
+    // The most text one list holds, so that a cell's end fits its 32 bits.
+    static constexpr size_t kMaxText = UINT32_MAX;
 
     explicit ListModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
@@ -34,6 +37,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const QStringList &fields() const { return m_records.fields; }
+    // The bytes of text the records hold.
+    size_t textSize() const { return m_records.text.size(); }
     int fieldIndex(const QString &field) const;
     // A cell as the database gave it: a whole number, a real number, a text or null.
     QVariant value(int row, int column) const;

@@ -90,3 +90,17 @@ QStringList schema::createStatements()
                      {fnomenkl_forder, "INTEGER"}}),
     };
 }
+
+QList<schema::Index> schema::indexes()
+{
+    return {
+        {QStringLiteral("ix_fproduct_name"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_fproduct_name ON ttype_products (fproduct_name)")},
+        {QStringLiteral("ix_fmaterial_name"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_fmaterial_name ON ttype_materials (fmaterial_name)")},
+        {QStringLiteral("ix_fpaint_name"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_fpaint_name ON ttype_paints (fpaint_name)")},
+        {QStringLiteral("ix_fnomenkl_forder"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_fnomenkl_forder ON tnomenkl (fnomenkl_forder)")},
+    };
+}
