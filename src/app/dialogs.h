@@ -23,4 +23,12 @@ public:
     virtual QString input(const QString &caption, const QString &prompt, const QString &initial) = 0;
     // The general error report: the error's text with an OK button.
     virtual void error(const QString &text) = 0;
+
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel and no icon; closing the box is Cancel.
+    // Where a box cannot offer Cancel, the Yes/No question.
+    virtual Answer questionWithCancel(const QString &caption, const QString &text)
+    {
+        return question(caption, text) ? Answer::Yes : Answer::No;
+    }
 };

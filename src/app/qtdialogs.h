@@ -11,4 +11,5 @@ public:
     bool question(const QString &caption, const QString &text) override;
     QString input(const QString &caption, const QString &prompt, const QString &initial) override;
     void error(const QString &text) override;
+    Answer questionWithCancel(const QString &caption, const QString &text) override;
 };

@@ -34,6 +34,11 @@ public:
         return inputs.isEmpty() ? initial : inputs.dequeue();
     }
     void error(const QString &text) override { shown.append({QStringLiteral("error"), {}, text}); }
+    Answer questionWithCancel(const QString &caption, const QString &text) override
+    {
+        shown.append({QStringLiteral("question"), caption, text});
+        return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
+    }
 
     // The texts of the plain messages shown so far.
     QStringList messages() const
@@ -49,4 +54,6 @@ public:
     QList<Shown> shown;
     QQueue<bool> answers;
     QQueue<QString> inputs;
+    // Answers of the questions with Cancel; Cancel when empty.
+    QQueue<Answer> choices;
 };
