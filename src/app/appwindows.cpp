@@ -2,6 +2,7 @@
 
 #include "cataloguemenu.h"
 #include "db/maindata.h"
+#include "reportdesigner/reportdesignercommand.h"
 #include "specificationpanel.h"
 
 #include <QPushButton>
@@ -42,4 +43,8 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     pm2->setReopenedAfterDelete({&F_sel_mat.list(), &data.ZQ_type_materials, &f_materials.ZQ_type_materials});
     QObject::connect(pm2, &CatalogueMenu::viewRequested, &f_materials,
                      [this] { f_materials.viewRecord(F_sel_mat.list()); });
+
+    // "Редактор печати" opens the template beside the program in the designer.
+    QObject::connect(aMainForm.fields->btn5, &QPushButton::clicked, &aMainForm,
+                     [this] { openReportDesigner(context, &aMainForm); });
 }
