@@ -44,7 +44,10 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     QObject::connect(pm2, &CatalogueMenu::viewRequested, &f_materials,
                      [this] { f_materials.viewRecord(F_sel_mat.list()); });
 
-    // "Редактор печати" opens the template beside the program in the designer.
+    // "Редактор печати" opens the template beside the program in the designer; the
+    // preview offers it too where the role allows the designer.
     QObject::connect(aMainForm.fields->btn5, &QPushButton::clicked, &aMainForm,
                      [this] { openReportDesigner(context, &aMainForm); });
+    if (aMainForm.fields->btn5->isEnabled())
+        orderPrinter.setEditor([this] { openReportDesigner(context, &aMainForm); });
 }

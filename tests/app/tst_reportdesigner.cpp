@@ -1,11 +1,16 @@
 #include "appfixture.h"
+#include "db/documentstatements.h"
 #include "orderdocument.h"
+#include "orderfieldspanel.h"
+#include "orderprinter.h"
+#include "reportpreview.h"
 #include "reportdesigner/designercanvas.h"
 #include "reportdesigner/designerproperties.h"
 #include "reportdesigner/reportdesigner.h"
 #include "templatefile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -17,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +41,15 @@ Ref find(DesignerScene &scene, const QString &name)
             return ref;
     }
     return {};
+}
+
+// The text of a PDF as pdftotext reads it.
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 void typeText(QWidget *widget, const QString &text)
@@ -102,6 +117,8 @@ private slots:
     void closingAsksAboutUnsavedChanges();
     void geometryIsRemembered();
     void btn5EditsTheTemplateTheNextPrintUses();
+    void printPreviewOffersTheDesignerByRole_data();
+    void printPreviewOffersTheDesignerByRole();
 };
 
 void TestReportDesigner::missingFileStartsANewTemplate()
@@ -490,6 +507,14 @@ void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
     QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     app.main().show();
+    // What a click on an order does to the lists: the order current, its lines listed.
+    app.data.ZQ_order.last();
+    const qint64 id = app.data.ZQ_order.integer(QStringLiteral("id"));
+    app.data.ZQ_nomenkl.close();
+    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {id});
+    app.data.ZQ_nomenkl.open();
+    const QString heading = QStringLiteral("Заказ-наряд №") + app.data.ZQ_order.text(QStringLiteral("forder_sign"));
+
     QPushButton *btn5 = app.main().findChild<QPushButton *>(QStringLiteral("btn5"));
     QVERIFY(btn5->isEnabled());
     QTest::mouseClick(btn5, Qt::LeftButton);
@@ -501,12 +526,25 @@ void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
     QVERIFY(designer->canvas() == designer->findChild<DesignerCanvas *>(QStringLiteral("designerCanvas")));
 
     DesignerScene &scene = designer->scene();
-    const Ref heading = find(scene, QStringLiteral("Heading"));
-    scene.select({heading});
+    scene.select({find(scene, QStringLiteral("Heading"))});
     DesignerProperties *panel = designer->properties();
     panel->prop_text->selectAll();
     typeText(panel->prop_text, QStringLiteral("Заказ-наряд №"));
     panel->insertExpression(QStringLiteral("[num_order]"));
+
+    // The preview shows the order with the template as it stands, unsaved.
+    const QString unsavedPdf = app.folder() + QStringLiteral("unsaved.pdf");
+    QTimer::singleShot(0, designer, [&] {
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview) {
+            preview->exportPdf(unsavedPdf);
+            preview->reject();
+        }
+    });
+    designer->previewAction->trigger();
+    QVERIFY2(pdfText(unsavedPdf).contains(heading), qPrintable(pdfText(unsavedPdf).left(300)));
+    QCOMPARE(readAll(path), readAll(QStringLiteral(C_TAMRIK_TEMPLATE)));
+
     designer->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(designer));
     QTest::keyClick(designer, Qt::Key_S, Qt::ControlModifier);
@@ -515,33 +553,52 @@ void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
     designer->reject();
     QTRY_VERIFY(!guard);
 
-    // The next print reads the saved file: its variables and the PDF's text.
-    const ReportTemplate saved = TemplateFile::load(path);
-    app.data.ZQ_order.last();
-    OrderDocument document(saved, app.data.ZQ_order, app.data.ZQ_nomenkl);
-    document.build();
-    QStringList texts;
-    for (const PlacedObject &placed : document.document().objectsOn(0))
-        texts.append(placed.text);
-    const QString sign = app.data.ZQ_order.text(QStringLiteral("forder_sign"));
-    QVERIFY(!sign.isEmpty());
-    QVERIFY2(texts.contains(QStringLiteral("Заказ-наряд №") + sign), qPrintable(texts.join(QLatin1Char('|'))));
+    // "Печать документа" reads the saved file.
+    const QString printedPdf = app.folder() + QStringLiteral("printed.pdf");
+    QObject watcher;
+    bool shown = false;
+    QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &watcher, [&](ReportPreview *preview) {
+        shown = true;
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->exportPdf(printedPdf);
+            preview->reject();
+        });
+    });
+    app.main().fields->btn4->click();
+    QVERIFY(shown);
+    QVERIFY2(pdfText(printedPdf).contains(heading), qPrintable(pdfText(printedPdf).left(300)));
+    QVERIFY(app.dialogs.shown.isEmpty());
+}
 
-    const QString pdf = app.folder() + QStringLiteral("order.pdf");
-    QProcess cli;
-    cli.start(QStringLiteral(C_TAMRIK_CLI),
-              {QStringLiteral("print"), QStringLiteral("--db"), app.dbPath(), QStringLiteral("--order"),
-               app.data.ZQ_order.text(QStringLiteral("id")), QStringLiteral("--template"), path,
-               QStringLiteral("--pdf"), pdf});
-    QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(cli.exitCode(), 0);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text.waitForStarted())
-        QSKIP("pdftotext is not installed");
-    QVERIFY(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(printed.contains(QStringLiteral("Заказ-наряд №") + sign), qPrintable(printed.left(400)));
+void TestReportDesigner::printPreviewOffersTheDesignerByRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("admin") << "admin" << true;
+    QTest::newRow("order") << "order" << true;
+    QTest::newRow("writer") << "writer" << false;
+}
+
+void TestReportDesigner::printPreviewOffersTheDesignerByRole()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, offered);
+    AppFixture app(AppFixture::Database::Demo, role);
+    QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), app.folder() + QStringLiteral("c_tamrik.fr3")));
+    app.data.ZQ_order.last();
+    app.data.ZQ_nomenkl.close();
+    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {app.data.ZQ_order.integer(QStringLiteral("id"))});
+    app.data.ZQ_nomenkl.open();
+    QObject watcher;
+    bool visible = !offered;
+    QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &watcher, [&](ReportPreview *preview) {
+        QTimer::singleShot(0, preview, [&, preview] {
+            visible = preview->findChild<QAction *>(QStringLiteral("actEditor"))->isVisible();
+            preview->reject();
+        });
+    });
+    app.main().fields->btn4->click();
+    QCOMPARE(visible, offered);
 }
 
 QTEST_MAIN(TestReportDesigner)
