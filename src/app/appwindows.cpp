@@ -4,6 +4,7 @@
 #include "cataloguetransferbutton.h"
 #include "databasecopybutton.h"
 #include "db/maindata.h"
+#include "reportdesigner/reportdesignercommand.h"
 #include "specificationpanel.h"
 
 #include <QPushButton>
@@ -51,4 +52,10 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     new CatalogueTransferButton(context, Catalogue::Paints, f_paints.grpPaints);
     new CatalogueTransferButton(context, Catalogue::Products, f_products.grpProducts);
     new DatabaseCopyButton(context, aMainForm.btn_stop);
+    // "Редактор печати" opens the template beside the program in the designer; the
+    // preview offers it too where the role allows the designer.
+    QObject::connect(aMainForm.fields->btn5, &QPushButton::clicked, &aMainForm,
+                     [this] { openReportDesigner(context, &aMainForm); });
+    if (aMainForm.fields->btn5->isEnabled())
+        orderPrinter.setEditor([this] { openReportDesigner(context, &aMainForm); });
 }

@@ -15,4 +15,5 @@ public:
     QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
     int exec(QDialog &dialog) override;
     void detailedError(const QString &text, const QString &details) override;
+    Answer questionWithCancel(const QString &caption, const QString &text) override;
 };

@@ -65,7 +65,7 @@ bool sameColumns(const QList<PlacedObject> &a, const QList<PlacedObject> &b)
 
 bool framed(const QList<PlacedObject> &row)
 {
-    return std::all_of(row.begin(), row.end(), [](const PlacedObject &o) { return o.object->frame; });
+    return std::all_of(row.begin(), row.end(), [](const PlacedObject &o) { return o.object->frame.any(); });
 }
 
 QTextCharFormat charFormat(const ReportObject &o)

@@ -5,6 +5,26 @@
 #include <QRectF>
 #include <QString>
 
+// The sides of a text's frame. Assigning true or false sets all four sides, so
+// "frame = true" keeps meaning a rectangle around the object; the frame counts as
+// true when any side is drawn.
+struct ReportFrame
+{
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+
+    constexpr ReportFrame() = default;
+    constexpr ReportFrame(bool all) : left(all), top(all), right(all), bottom(all) {}
+
+    constexpr bool any() const { return left || top || right || bottom; }
+    constexpr bool all() const { return left && top && right && bottom; }
+    constexpr explicit operator bool() const { return any(); }
+
+    bool operator==(const ReportFrame &other) const = default;
+};
+
 // One object of a band: a text, a picture or a line. Geometry is in millimetres
 // from the band's left and top edges.
 //
@@ -36,7 +56,7 @@ struct ReportObject
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
-    bool frame = false;        // a rectangle around the object
+    ReportFrame frame;         // lines along the chosen sides
     QColor background;         // invalid: none
 
     // Picture

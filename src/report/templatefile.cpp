@@ -50,6 +50,22 @@ QString boolText(bool v)
     return v ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+QString frameText(const ReportFrame &f)
+{
+    if (f.all() || !f.any())
+        return boolText(f.any());
+    QStringList sides;
+    if (f.left)
+        sides.append(QStringLiteral("left"));
+    if (f.top)
+        sides.append(QStringLiteral("top"));
+    if (f.right)
+        sides.append(QStringLiteral("right"));
+    if (f.bottom)
+        sides.append(QStringLiteral("bottom"));
+    return sides.join(QLatin1Char(' '));
+}
+
 QString hAlignName(ReportObject::HAlign a)
 {
     switch (a) {
@@ -141,6 +157,34 @@ public:
         return c;
     }
 
+    // "true" or "false" for all sides or none, or the drawn sides as words
+    // separated by blanks: "left top right bottom".
+    ReportFrame frame(const char *name, const ReportFrame &fallback) const
+    {
+        if (!has(name))
+            return fallback;
+        const QString v = text(name);
+        if (v == QStringLiteral("true") || v == QStringLiteral("false"))
+            return ReportFrame(v == QStringLiteral("true"));
+        ReportFrame f;
+        const QStringList sides = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &side : sides) {
+            if (side == QStringLiteral("left"))
+                f.left = true;
+            else if (side == QStringLiteral("top"))
+                f.top = true;
+            else if (side == QStringLiteral("right"))
+                f.right = true;
+            else if (side == QStringLiteral("bottom"))
+                f.bottom = true;
+            else
+                fail(QStringLiteral("недопустимое значение %1=\"%2\"").arg(QLatin1String(name), v));
+        }
+        if (sides.isEmpty())
+            fail(QStringLiteral("недопустимое значение %1=\"%2\"").arg(QLatin1String(name), v));
+        return f;
+    }
+
     template<typename E, size_t N>
     E choice(const char *name, E fallback, const std::pair<E, const char *> (&names)[N]) const
     {
@@ -189,7 +233,7 @@ ReportObject readObject(QXmlStreamReader &xml, const Reader &r)
         o.hAlign = r.choice("halign", o.hAlign, kHAligns);
         o.vAlign = r.choice("valign", o.vAlign, kVAligns);
         o.wordWrap = r.flag("wrap", o.wordWrap);
-        o.frame = r.flag("frame", o.frame);
+        o.frame = r.frame("frame", o.frame);
         o.background = r.color("background", o.background);
         o.lineWidth = r.length("line-width", o.lineWidth);
         o.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -303,7 +347,7 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute(QStringLiteral("halign"), hAlignName(o.hAlign));
         w.writeAttribute(QStringLiteral("valign"), vAlignName(o.vAlign));
         w.writeAttribute(QStringLiteral("wrap"), boolText(o.wordWrap));
-        w.writeAttribute(QStringLiteral("frame"), boolText(o.frame));
+        w.writeAttribute(QStringLiteral("frame"), frameText(o.frame));
         if (o.background.isValid())
             w.writeAttribute(QStringLiteral("background"), o.background.name());
         if (o.lineWidth != d.lineWidth)

@@ -41,7 +41,8 @@ private:
 //
 // - orientation: "portrait" or "landscape"; band kind: "title", "page-header",
 //   "data" or "page-footer"; halign: "left", "center", "right"; valign: "top",
-//   "center", "bottom".
+//   "center", "bottom"; frame: "true" (all four sides), "false" (none) or the
+//   drawn sides as words separated by blanks, e.g. "left right bottom".
 // - A text's content is the element's character data, blanks and line ends kept
 //   as they stand; "size" is the font size in pixels of 1/96 inch.
 // - Attributes left out take the defaults of ReportObject and ReportPageSetup;

@@ -96,7 +96,19 @@ void TextBox::paint(QPainter &painter, const ReportObject &object, const QString
         pen.setWidthF(mmToPx(object.lineWidth));
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rectPx);
+        const ReportFrame &f = object.frame;
+        if (f.all()) {
+            painter.drawRect(rectPx);
+        } else {
+            if (f.left)
+                painter.drawLine(rectPx.topLeft(), rectPx.bottomLeft());
+            if (f.top)
+                painter.drawLine(rectPx.topLeft(), rectPx.topRight());
+            if (f.right)
+                painter.drawLine(rectPx.topRight(), rectPx.bottomRight());
+            if (f.bottom)
+                painter.drawLine(rectPx.bottomLeft(), rectPx.bottomRight());
+        }
         painter.restore();
     }
 }

@@ -162,7 +162,8 @@ private:
                                 .arg(int(o.hAlign))
                                 .arg(int(o.vAlign))
                                 .arg(o.wordWrap)
-                                .arg(o.frame)
+                                .arg(int(o.frame.left) | int(o.frame.top) << 1 | int(o.frame.right) << 2 |
+                                     int(o.frame.bottom) << 3)
                                 .arg(o.background.isValid() ? o.background.name() : QString())
                                 .arg(int(kind));
         if (lxw_format *f = m_formats.value(key))
@@ -183,8 +184,14 @@ private:
                                                                        : LXW_ALIGN_VERTICAL_TOP);
         if (o.wordWrap)
             format_set_text_wrap(f);
-        if (o.frame)
-            format_set_border(f, LXW_BORDER_THIN);
+        if (o.frame.left)
+            format_set_left(f, LXW_BORDER_THIN);
+        if (o.frame.top)
+            format_set_top(f, LXW_BORDER_THIN);
+        if (o.frame.right)
+            format_set_right(f, LXW_BORDER_THIN);
+        if (o.frame.bottom)
+            format_set_bottom(f, LXW_BORDER_THIN);
         if (o.background.isValid())
             format_set_bg_color(f, lxw_color_t(o.background.rgb() & 0xFFFFFF));
         if (kind == NumberKind::Amount)

@@ -145,8 +145,8 @@ void OrderPrintTest::showsTheOrderInThePreview()
         // Only the pages that came into view were painted.
         QCoreApplication::processEvents();
         QVERIFY(preview.findChild<ReportPagesView *>()->paintedPages() <= 3);
-        // The editor is offered only where the program has one.
-        QVERIFY(!preview.findChild<QAction *>(QStringLiteral("actEditor"))->isVisible());
+        // The role allows the template designer: the preview offers it.
+        QVERIFY(preview.findChild<QAction *>(QStringLiteral("actEditor"))->isVisible());
     });
     QVERIFY(shown);
     QVERIFY(app.dialogs.shown.isEmpty());

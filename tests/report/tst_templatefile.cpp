@@ -24,6 +24,10 @@ ReportTemplate everyProperty()
     text.background = QColor(0xcc, 0xff, 0xcc);
     text.lineWidth = 0.5;
     title.objects.append(text);
+    ReportObject cell = ReportObject::makeText(QStringLiteral("c"), {0, 10, 5, 5}, {});
+    cell.frame.left = true;
+    cell.frame.bottom = true;
+    title.objects.append(cell);
     title.objects.append(ReportObject::makePicture(QStringLiteral("p"), {0, 0, 10, 5},
                                                    QByteArray("\x89PNG\r\n\x1a\n-rest", 13)));
     ReportObject line = ReportObject::makeLine(QStringLiteral("l"), {10, 5}, {0, 5});
@@ -104,6 +108,10 @@ void TemplateFileTest::damagedOrForeignInputFails_data()
         << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
                 "background=\"green\"/></band>")
         << "цвет";
+    QTest::newRow("unknown frame side")
+        << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
+                "frame=\"left middle\"/></band>")
+        << "frame=\"left middle\"";
     QTest::newRow("bad picture")
         << wrap("<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
                 "%%%</picture></band>")

@@ -53,9 +53,15 @@ public:
     {
         shown.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
         return onModal ? onModal(dialog) : int(QDialog::Rejected);
+    }
     void detailedError(const QString &text, const QString &details) override
     {
         shown.append({QStringLiteral("error"), {}, text, details});
+    }
+    Answer questionWithCancel(const QString &caption, const QString &text) override
+    {
+        shown.append({QStringLiteral("question"), caption, text});
+        return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
     }
 
     // The texts of the plain messages shown so far.
@@ -74,4 +80,6 @@ public:
     QQueue<QString> inputs;
     QQueue<QString> files;
     std::function<int(QDialog &)> onModal;
+    // Answers of the questions with Cancel; Cancel when empty.
+    QQueue<Answer> choices;
 };

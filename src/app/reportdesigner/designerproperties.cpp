@@ -1,0 +1,506 @@
+#include "designerproperties.h"
+
+#include "dialogs.h"
+#include "orderdocument.h"
+#include "ordervariables.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Merge keys: successive changes of one field undo as one step.
+enum Field { kX = 1, kY, kWidth, kHeight, kText, kSize, kFrameWidth, kLineWidth, kBandHeight, kDataSet };
+
+constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
+
+QDoubleSpinBox *millimetres(const char *name, double min, double max)
+{
+    auto *spin = new QDoubleSpinBox;
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(min, max);
+    spin->setDecimals(1);
+    spin->setSingleStep(1);
+    spin->setKeyboardTracking(false);
+    spin->setSuffix(QStringLiteral(" мм"));
+    return spin;
+}
+
+template<typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+void setSpin(QDoubleSpinBox *spin, double value)
+{
+    const QSignalBlocker block(spin);
+    spin->setValue(value);
+}
+
+void setCheck(QCheckBox *box, bool on)
+{
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+}
+
+void setIndex(QComboBox *box, int index)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+}
+
+void setSwatch(QPushButton *button, const QColor &colour)
+{
+    QPixmap swatch(14, 14);
+    swatch.fill(colour.isValid() ? colour : QColor(Qt::white));
+    button->setIcon(QIcon(swatch));
+}
+
+}  // namespace
+
+DesignerProperties::DesignerProperties(DesignerScene &scene, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_scene(scene), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("designerProperties"));
+    build();
+    connect(&m_scene, &DesignerScene::changed, this, &DesignerProperties::refresh);
+    connect(&m_scene, &DesignerScene::selectionChanged, this, &DesignerProperties::refresh);
+    refresh();
+}
+
+const QStringList &DesignerProperties::lineFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("id"), QStringLiteral("fnomenkl_product_name"), QStringLiteral("fnomenkl_product_sign"),
+        QStringLiteral("fnomenkl_comment"), QStringLiteral("fnomenkl_l"), QStringLiteral("fnomenkl_w"),
+        QStringLiteral("fnomenkl_t"), QStringLiteral("fnomenkl_a"), QStringLiteral("fnomenkl_material_name"),
+        QStringLiteral("fnomenkl_paint_name"), QStringLiteral("fnomenkl_paint_sign"),
+        QStringLiteral("fnomenkl_paint_price"), QStringLiteral("fnomenkl_quantity"),
+        QStringLiteral("fnomenkl_material_price"), QStringLiteral("fnomenkl_material_price_type"),
+        QStringLiteral("fnomenkl_paint_price_type"), QStringLiteral("fnomenkl_forder"),
+        QStringLiteral("fnomenkl_paint_area"), QStringLiteral("fnomenkl_sum_mat"), QStringLiteral("fnomenkl_sum_paint"),
+        QStringLiteral("fnomenkl_sum_all"), QStringLiteral("fnomenkl_material_sign")};
+    return fields;
+}
+
+void DesignerProperties::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    title = named(new QLabel, "prop_title");
+    title->setWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+
+    auto group = [&](const QString &caption, const char *name) {
+        auto *g = named(new QGroupBox(caption), name);
+        layout->addWidget(g);
+        return g;
+    };
+
+    geometryGroup = group(tr("Положение и размер"), "prop_geometry");
+    {
+        auto *form = new QFormLayout(geometryGroup);
+        prop_x = millimetres("prop_x", -1000, 1000);
+        prop_y = millimetres("prop_y", -1000, 1000);
+        prop_width = millimetres("prop_width", -1000, 1000);
+        prop_height = millimetres("prop_height", -1000, 1000);
+        form->addRow(tr("Слева:"), prop_x);
+        form->addRow(tr("Сверху:"), prop_y);
+        form->addRow(tr("Ширина:"), prop_width);
+        form->addRow(tr("Высота:"), prop_height);
+        auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
+            connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
+                m_scene.editObjects(name, [&](ReportObject &o) { apply(o.rect, v); }, key);
+            });
+        };
+        geometry(prop_x, kX, tr("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
+        geometry(prop_y, kY, tr("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
+        geometry(prop_width, kWidth, tr("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
+        geometry(prop_height, kHeight, tr("Изменение размера"), [](QRectF &r, double v) { r.setHeight(v); });
+    }
+
+    textGroup = group(tr("Текст"), "prop_text_group");
+    {
+        auto *box = new QVBoxLayout(textGroup);
+        prop_text = named(new QPlainTextEdit, "prop_text");
+        prop_text->setTabChangesFocus(true);
+        prop_text->setMinimumHeight(70);
+        prop_text->setMaximumHeight(110);
+        box->addWidget(prop_text);
+        prop_insert = named(new QToolButton, "prop_insert");
+        prop_insert->setText(tr("Вставить поле"));
+        prop_insert->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(prop_insert);
+        QMenu *variables = menu->addMenu(tr("Данные заказа"));
+        for (const QString &name : OrderVariables::names())
+            variables->addAction(name, this, [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
+        QMenu *fields = menu->addMenu(tr("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
+        for (const QString &field : lineFields()) {
+            const QString expression = QStringLiteral("[%1.\"%2\"]").arg(OrderDocument::kDataSetName, field);
+            fields->addAction(field, this, [this, expression] { insertExpression(expression); });
+        }
+        menu->addSeparator();
+        menu->addAction(tr("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
+        menu->addAction(tr("Номер страницы"), this, [this] { insertExpression(QStringLiteral("[Page#]")); });
+        menu->addAction(tr("Число страниц"), this, [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
+        prop_insert->setMenu(menu);
+        box->addWidget(prop_insert, 0, Qt::AlignLeft);
+        connect(prop_text, &QPlainTextEdit::textChanged, this, [this] {
+            const QString text = prop_text->toPlainText();
+            editText(tr("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
+        });
+    }
+
+    fontGroup = group(tr("Шрифт"), "prop_font_group");
+    {
+        auto *form = new QFormLayout(fontGroup);
+        prop_font = named(new QFontComboBox, "prop_font");
+        prop_font->setMinimumWidth(120);
+        prop_size = named(new QSpinBox, "prop_size");
+        prop_size->setRange(1, 200);
+        prop_size->setSuffix(QStringLiteral(" px"));
+        prop_size->setKeyboardTracking(false);
+        prop_bold = named(new QCheckBox(tr("Жирный")), "prop_bold");
+        prop_italic = named(new QCheckBox(tr("Курсив")), "prop_italic");
+        prop_color = named(new QPushButton(tr("Цвет…")), "prop_color");
+        auto *styles = new QHBoxLayout;
+        styles->addWidget(prop_bold);
+        styles->addWidget(prop_italic);
+        styles->addStretch();
+        form->addRow(tr("Шрифт:"), prop_font);
+        form->addRow(tr("Размер:"), prop_size);
+        form->addRow(styles);
+        form->addRow(tr("Цвет текста:"), prop_color);
+        connect(prop_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
+            editText(tr("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
+        });
+        connect(prop_size, &QSpinBox::valueChanged, this, [this](int size) {
+            editText(tr("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
+        });
+        connect(prop_bold, &QCheckBox::toggled, this,
+                [this](bool on) { editText(tr("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
+        connect(prop_italic, &QCheckBox::toggled, this,
+                [this](bool on) { editText(tr("Курсив"), [&](ReportObject &o) { o.italic = on; }); });
+        connect(prop_color, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    }
+
+    alignGroup = group(tr("Выравнивание"), "prop_align_group");
+    {
+        auto *form = new QFormLayout(alignGroup);
+        prop_halign = named(new QComboBox, "prop_halign");
+        prop_halign->addItems({tr("Влево"), tr("По центру"), tr("Вправо")});
+        prop_valign = named(new QComboBox, "prop_valign");
+        prop_valign->addItems({tr("Вверх"), tr("По центру"), tr("Вниз")});
+        prop_wrap = named(new QCheckBox(tr("Переносить по словам")), "prop_wrap");
+        form->addRow(tr("По горизонтали:"), prop_halign);
+        form->addRow(tr("По вертикали:"), prop_valign);
+        form->addRow(prop_wrap);
+        connect(prop_halign, &QComboBox::currentIndexChanged, this, [this](int i) {
+            editText(tr("Выравнивание текста"), [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
+        });
+        connect(prop_valign, &QComboBox::currentIndexChanged, this, [this](int i) {
+            editText(tr("Выравнивание текста"), [&](ReportObject &o) { o.vAlign = ReportObject::VAlign(i); });
+        });
+        connect(prop_wrap, &QCheckBox::toggled, this,
+                [this](bool on) { editText(tr("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; }); });
+    }
+
+    frameGroup = group(tr("Рамка и фон"), "prop_frame_group");
+    {
+        auto *form = new QFormLayout(frameGroup);
+        prop_frame_left = named(new QCheckBox(tr("Слева")), "prop_frame_left");
+        prop_frame_top = named(new QCheckBox(tr("Сверху")), "prop_frame_top");
+        prop_frame_right = named(new QCheckBox(tr("Справа")), "prop_frame_right");
+        prop_frame_bottom = named(new QCheckBox(tr("Снизу")), "prop_frame_bottom");
+        auto *sides = new QGridLayout;
+        sides->addWidget(prop_frame_left, 0, 0);
+        sides->addWidget(prop_frame_top, 0, 1);
+        sides->addWidget(prop_frame_right, 1, 0);
+        sides->addWidget(prop_frame_bottom, 1, 1);
+        form->addRow(tr("Линии рамки:"), sides);
+        prop_frame_width = millimetres("prop_frame_width", 0.05, 5);
+        prop_frame_width->setDecimals(2);
+        prop_frame_width->setSingleStep(0.05);
+        form->addRow(tr("Толщина:"), prop_frame_width);
+        prop_background = named(new QPushButton(tr("Цвет…")), "prop_background");
+        prop_no_background = named(new QPushButton(tr("Без фона")), "prop_no_background");
+        auto *background = new QHBoxLayout;
+        background->addWidget(prop_background);
+        background->addWidget(prop_no_background);
+        form->addRow(tr("Фон:"), background);
+        const std::pair<QCheckBox *, bool ReportFrame::*> boxes[] = {{prop_frame_left, &ReportFrame::left},
+                                                                      {prop_frame_top, &ReportFrame::top},
+                                                                      {prop_frame_right, &ReportFrame::right},
+                                                                      {prop_frame_bottom, &ReportFrame::bottom}};
+        for (const auto &[box, side] : boxes) {
+            connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
+                editText(tr("Рамка"), [&](ReportObject &o) { o.frame.*side = on; });
+            });
+        }
+        connect(prop_frame_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+            editText(tr("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
+        });
+        connect(prop_background, &QPushButton::clicked, this, [this] { chooseColour(true); });
+        connect(prop_no_background, &QPushButton::clicked, this,
+                [this] { editText(tr("Фон"), [](ReportObject &o) { o.background = QColor(); }); });
+    }
+
+    pictureGroup = group(tr("Рисунок"), "prop_picture_group");
+    {
+        auto *box = new QVBoxLayout(pictureGroup);
+        prop_load_picture = named(new QPushButton(tr("Загрузить рисунок…")), "prop_load_picture");
+        box->addWidget(prop_load_picture);
+        connect(prop_load_picture, &QPushButton::clicked, this, [this] {
+            const QString path = QFileDialog::getOpenFileName(this, tr("Загрузка рисунка"), QString(),
+                                                              tr("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
+            if (!path.isEmpty())
+                loadPicture(path);
+        });
+    }
+
+    lineGroup = group(tr("Линия"), "prop_line_group");
+    {
+        auto *form = new QFormLayout(lineGroup);
+        prop_line_width = millimetres("prop_line_width", 0.05, 5);
+        prop_line_width->setDecimals(2);
+        prop_line_width->setSingleStep(0.05);
+        prop_line_color = named(new QPushButton(tr("Цвет…")), "prop_line_color");
+        form->addRow(tr("Толщина:"), prop_line_width);
+        form->addRow(tr("Цвет:"), prop_line_color);
+        connect(prop_line_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+            m_scene.editObjects(tr("Толщина линии"), [&](ReportObject &o) {
+                if (o.kind == ReportObject::Kind::Line)
+                    o.lineWidth = v;
+            }, kLineWidth);
+        });
+        connect(prop_line_color, &QPushButton::clicked, this, &DesignerProperties::chooseLineColour);
+    }
+
+    bandGroup = group(tr("Полоса"), "prop_band_group");
+    {
+        auto *form = new QFormLayout(bandGroup);
+        prop_band_height = millimetres("prop_band_height", DesignerScene::kMinSizeMm, 1000);
+        prop_dataset = named(new QComboBox, "prop_dataset");
+        prop_dataset->setEditable(true);
+        prop_dataset->addItems({QString(), OrderDocument::kDataSetName});
+        form->addRow(tr("Высота:"), prop_band_height);
+        form->addRow(tr("Набор данных:"), prop_dataset);
+        connect(prop_band_height, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+            m_scene.editBand(tr("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
+        });
+        connect(prop_dataset, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+            m_scene.editBand(tr("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
+        });
+    }
+    layout->addStretch();
+}
+
+const ReportObject *DesignerProperties::firstOf(ReportObject::Kind kind) const
+{
+    for (const DesignerScene::Ref &ref : m_scene.selection()) {
+        if (m_scene.object(ref).kind == kind)
+            return &m_scene.object(ref);
+    }
+    return nullptr;
+}
+
+void DesignerProperties::editText(const QString &name, const std::function<void(ReportObject &)> &edit, int mergeKey)
+{
+    m_scene.editObjects(name, [&](ReportObject &o) {
+        if (o.kind == ReportObject::Kind::Text)
+            edit(o);
+    }, mergeKey);
+}
+
+void DesignerProperties::refresh()
+{
+    const QList<DesignerScene::Ref> &selection = m_scene.selection();
+    const ReportTemplate &report = m_scene.report();
+    const int band = m_scene.currentBand();
+
+    if (selection.isEmpty()) {
+        title->setText(band >= 0 ? tr("Полоса: %1").arg(DesignerScene::bandTitle(report.bands.at(band)))
+                                 : tr("Шаблон без полос"));
+    } else if (selection.size() == 1) {
+        const ReportObject &o = m_scene.object(selection.first());
+        const QString kind = o.kind == ReportObject::Kind::Picture ? tr("Рисунок")
+                             : o.kind == ReportObject::Kind::Line  ? tr("Линия")
+                                                                   : tr("Текст");
+        title->setText(tr("%1 «%2»").arg(kind, o.name));
+    } else {
+        title->setText(tr("Выделено объектов: %1").arg(selection.size()));
+    }
+
+    geometryGroup->setVisible(!selection.isEmpty());
+    if (!selection.isEmpty()) {
+        const QRectF r = m_scene.object(selection.first()).rect;
+        setSpin(prop_x, r.x());
+        setSpin(prop_y, r.y());
+        setSpin(prop_width, r.width());
+        setSpin(prop_height, r.height());
+    }
+    if (m_scene.isDragging())
+        return;
+
+    const ReportObject *text = firstOf(ReportObject::Kind::Text);
+    for (QGroupBox *g : {textGroup, fontGroup, alignGroup, frameGroup})
+        g->setVisible(text);
+    if (text) {
+        // A text is typed into one object at a time; the other properties apply to all.
+        prop_text->setEnabled(selection.size() == 1);
+        prop_insert->setEnabled(selection.size() == 1);
+        if (prop_text->toPlainText() != text->text) {
+            const QSignalBlocker block(prop_text);
+            prop_text->setPlainText(text->text);
+        }
+        {
+            const QSignalBlocker block(prop_font);
+            prop_font->setCurrentFont(QFont(text->fontFamily));
+        }
+        {
+            const QSignalBlocker block(prop_size);
+            prop_size->setValue(text->fontSize);
+        }
+        setCheck(prop_bold, text->bold);
+        setCheck(prop_italic, text->italic);
+        setSwatch(prop_color, text->color);
+        setIndex(prop_halign, int(text->hAlign));
+        setIndex(prop_valign, int(text->vAlign));
+        setCheck(prop_wrap, text->wordWrap);
+        setCheck(prop_frame_left, text->frame.left);
+        setCheck(prop_frame_top, text->frame.top);
+        setCheck(prop_frame_right, text->frame.right);
+        setCheck(prop_frame_bottom, text->frame.bottom);
+        setSpin(prop_frame_width, text->lineWidth);
+        setSwatch(prop_background, text->background);
+    }
+    pictureGroup->setVisible(firstOf(ReportObject::Kind::Picture));
+    const ReportObject *line = firstOf(ReportObject::Kind::Line);
+    lineGroup->setVisible(line);
+    if (line) {
+        setSpin(prop_line_width, line->lineWidth);
+        setSwatch(prop_line_color, line->color);
+    }
+
+    bandGroup->setVisible(band >= 0);
+    if (band >= 0) {
+        const ReportBand &b = report.bands.at(band);
+        setSpin(prop_band_height, b.height);
+        prop_dataset->setEnabled(b.kind == ReportBand::Kind::Data);
+        if (prop_dataset->currentText() != b.dataSet) {
+            const QSignalBlocker block(prop_dataset);
+            prop_dataset->setCurrentText(b.dataSet);
+        }
+    }
+}
+
+void DesignerProperties::chooseColour(bool background)
+{
+    const ReportObject *text = firstOf(ReportObject::Kind::Text);
+    if (!text)
+        return;
+    const QColor initial = background ? (text->background.isValid() ? text->background : QColor(Qt::white)) : text->color;
+    const QColor colour = QColorDialog::getColor(initial, this, background ? tr("Цвет фона") : tr("Цвет текста"));
+    if (!colour.isValid())
+        return;
+    if (background)
+        editText(tr("Фон"), [&](ReportObject &o) { o.background = colour; });
+    else
+        editText(tr("Цвет текста"), [&](ReportObject &o) { o.color = colour; });
+}
+
+void DesignerProperties::chooseLineColour()
+{
+    const ReportObject *line = firstOf(ReportObject::Kind::Line);
+    if (!line)
+        return;
+    const QColor colour = QColorDialog::getColor(line->color, this, tr("Цвет линии"));
+    if (!colour.isValid())
+        return;
+    m_scene.editObjects(tr("Цвет линии"), [&](ReportObject &o) {
+        if (o.kind == ReportObject::Kind::Line)
+            o.color = colour;
+    });
+}
+
+bool DesignerProperties::loadPicture(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dialogs.message(tr("Не удалось открыть файл %1: %2").arg(shown, file.errorString()));
+        return false;
+    }
+    if (file.size() > kMaxPictureBytes) {
+        m_dialogs.message(tr("Рисунок %1 слишком велик: допустимо не более 8 МБ.").arg(shown));
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QImage image;
+    if ((format == "png" || format == "jpeg") && reader.read(&image)) {
+        // The template keeps pictures as PNG: a PNG as it is, a JPEG converted.
+        QByteArray png = data;
+        if (format != "png") {
+            png.clear();
+            QBuffer out(&png);
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+        }
+        if (firstOf(ReportObject::Kind::Picture)) {
+            m_scene.editObjects(tr("Загрузка рисунка"), [&](ReportObject &o) {
+                if (o.kind == ReportObject::Kind::Picture)
+                    o.picture = png;
+            });
+        } else {
+            m_scene.addObject(DesignerScene::NewObject::Picture, png);
+        }
+        return true;
+    }
+    m_dialogs.message(tr("Файл %1 не является рисунком PNG или JPEG.").arg(shown));
+    return false;
+}
+
+void DesignerProperties::insertExpression(const QString &expression)
+{
+    if (!prop_text->isEnabled() || !firstOf(ReportObject::Kind::Text))
+        return;
+    prop_text->insertPlainText(expression);
+    prop_text->setFocus();
+}
+
+void DesignerProperties::focusText()
+{
+    if (firstOf(ReportObject::Kind::Text)) {
+        prop_text->setFocus();
+        prop_text->selectAll();
+    }
+}

@@ -1,0 +1,51 @@
+#include "reportdesignercommand.h"
+
+#include "appcontext.h"
+#include "db/maindata.h"
+#include "dialogs.h"
+#include "orderdocument.h"
+#include "orderprinter.h"
+#include "reportdesigner.h"
+#include "reporterror.h"
+#include "reportpreview.h"
+
+namespace {
+
+const QString kTemplateFile = QStringLiteral("c_tamrik.fr3");
+
+// The current order's document with the template as the designer holds it,
+// refused for the same reasons as "Печать документа".
+void showPreview(AppContext &context, const ReportTemplate &report, QWidget *parent)
+{
+    MainData &data = context.data();
+    if (!data.ZQ_nomenkl.isOpen() || !data.ZQ_order.isOpen() || !data.ZQ_order.hasCurrent()) {
+        context.dialogs().detailedMessage(OrderPrinter::kNothingToPrint,
+                                          QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
+        return;
+    }
+    OrderDocument document(report, data.ZQ_order, data.ZQ_nomenkl);
+    try {
+        document.build();
+    } catch (const ReportError &error) {
+        context.dialogs().detailedMessage(OrderPrinter::kNothingToPrint, error.message());
+        return;
+    }
+    ReportPreview preview(document.document(), context.dialogs(), parent);
+    preview.exec();
+}
+
+}  // namespace
+
+ReportDesigner *openReportDesigner(AppContext &context, QWidget *parent)
+{
+    auto *designer = new ReportDesigner(context.dialogs(), parent);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    if (!designer->openFile(context.programFolder() + kTemplateFile)) {
+        delete designer;
+        return nullptr;
+    }
+    designer->setPreview([&context, designer](const ReportTemplate &report) { showPreview(context, report, designer); });
+    designer->setWindowModality(Qt::ApplicationModal);
+    designer->show();
+    return designer;
+}

@@ -1,0 +1,605 @@
+#include "appfixture.h"
+#include "db/documentstatements.h"
+#include "orderdocument.h"
+#include "orderfieldspanel.h"
+#include "orderprinter.h"
+#include "reportpreview.h"
+#include "reportdesigner/designercanvas.h"
+#include "reportdesigner/designerproperties.h"
+#include "reportdesigner/reportdesigner.h"
+#include "templatefile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Ref = DesignerScene::Ref;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Ref find(DesignerScene &scene, const QString &name)
+{
+    for (const Ref &ref : scene.allObjects()) {
+        if (scene.object(ref).name == name)
+            return ref;
+    }
+    return {};
+}
+
+// The text of a PDF as pdftotext reads it.
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A designer over a copy of the delivered template in a temporary folder.
+struct Designer
+{
+    Designer()
+    {
+        path = dir.filePath(QStringLiteral("c_tamrik.fr3"));
+        QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        window.show();
+        opened = window.openFile(path);
+    }
+
+    DesignerScene &scene() { return window.scene(); }
+    DesignerCanvas *canvas() { return window.canvas(); }
+    QPoint at(const QPointF &sheet) { return canvas()->toWidget(sheet).toPoint(); }
+    // A point inside an object, a little off its top-left corner.
+    QPoint inside(const Ref &ref) { return at(scene().objectRect(ref).normalized().topLeft() + QPointF(1.5, 1.5)); }
+    void click(const Ref &ref, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, modifiers, inside(ref));
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas(), (from + to) / 2);
+        QTest::mouseMove(canvas(), to);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedDialogs dialogs;
+    ReportDesigner window{dialogs};
+    bool opened = false;
+};
+
+}  // namespace
+
+class TestReportDesigner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void missingFileStartsANewTemplate();
+    void damagedFileIsNotOpenedNorTouched_data();
+    void damagedFileIsNotOpenedNorTouched();
+    void arrowKeysMoveAndResizeOnTheGrid_data();
+    void arrowKeysMoveAndResizeOnTheGrid();
+    void mouseMovesResizesAndSetsBandHeightSnapped();
+    void rubberBandAlignCopyPasteDelete();
+    void panelChangesTextFontAndFrame();
+    void picturesComeFromPngAndJpegFiles();
+    void bandsAreAddedAndRemoved();
+    void saveWritesTheFileAndReloadsEqual();
+    void closingAsksAboutUnsavedChanges_data();
+    void closingAsksAboutUnsavedChanges();
+    void geometryIsRemembered();
+    void btn5EditsTheTemplateTheNextPrintUses();
+    void printPreviewOffersTheDesignerByRole_data();
+    void printPreviewOffersTheDesignerByRole();
+};
+
+void TestReportDesigner::missingFileStartsANewTemplate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c_tamrik.fr3"));
+    ScriptedDialogs dialogs;
+    ReportDesigner designer(dialogs);
+    QVERIFY(designer.openFile(path));
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    const ReportTemplate &t = designer.scene().report();
+    QCOMPARE(t.page.pageSize(), QSizeF(297, 210));
+    QCOMPARE(t.page.marginLeft, 10.0);
+    QCOMPARE(t.page.marginTop, 10.0);
+    QCOMPARE(t.page.marginRight, 10.0);
+    QCOMPARE(t.page.marginBottom, 10.0);
+    QCOMPARE(t.bands.last().dataSet, OrderDocument::kDataSetName);
+    const Ref added = designer.scene().addObject(DesignerScene::NewObject::Text);
+    QCOMPARE(designer.scene().object(added).fontFamily, QStringLiteral("Arial"));
+    QCOMPARE(designer.scene().object(added).fontSize, 13);
+    QVERIFY(designer.save());
+    QVERIFY(TemplateFile::load(path) == designer.scene().report());
+}
+
+void TestReportDesigner::damagedFileIsNotOpenedNorTouched_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("garbage") << QByteArray("\x00\x01not a template", 16) << "строка";
+    QTest::newRow("foreign xml") << QByteArray("<?xml version=\"1.0\"?><Report/>") << "не шаблон";
+    QTest::newRow("cut short") << readAll(QStringLiteral(C_TAMRIK_TEMPLATE)).left(2000) << "строка";
+}
+
+void TestReportDesigner::damagedFileIsNotOpenedNorTouched()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c_tamrik.fr3"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ScriptedDialogs dialogs;
+    {
+        ReportDesigner designer(dialogs);
+        QVERIFY(!designer.openFile(path));
+    }
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(dialogs.messages().first().startsWith(QStringLiteral("Шаблон не открыт: ")), qPrintable(dialogs.messages().first()));
+    QVERIFY2(dialogs.messages().first().contains(reason), qPrintable(dialogs.messages().first()));
+    QVERIFY(dialogs.messages().first().contains(QStringLiteral("Файл оставлен без изменений.")));
+    QCOMPARE(readAll(path), content);
+}
+
+void TestReportDesigner::arrowKeysMoveAndResizeOnTheGrid_data()
+{
+    QTest::addColumn<QRectF>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QRectF>("expected");
+    const QRectF off(9.4, 5.6, 20.3, 6);
+    QTest::newRow("right to the next line") << off << int(Qt::Key_Right) << 0 << QRectF(10, 5.6, 20.3, 6);
+    QTest::newRow("left to the line before") << off << int(Qt::Key_Left) << 0 << QRectF(9, 5.6, 20.3, 6);
+    QTest::newRow("down") << off << int(Qt::Key_Down) << 0 << QRectF(9.4, 6, 20.3, 6);
+    QTest::newRow("up") << off << int(Qt::Key_Up) << 0 << QRectF(9.4, 5, 20.3, 6);
+    QTest::newRow("on a line goes a whole mm") << QRectF(10, 5, 20, 6) << int(Qt::Key_Right) << 0
+                                               << QRectF(11, 5, 20, 6);
+    QTest::newRow("shift moves freely") << off << int(Qt::Key_Right) << int(Qt::ShiftModifier)
+                                        << QRectF(9.5, 5.6, 20.3, 6);
+    QTest::newRow("ctrl widens to the grid") << off << int(Qt::Key_Right) << int(Qt::ControlModifier)
+                                             << QRectF(9.4, 5.6, 20.6, 6);
+    QTest::newRow("ctrl shortens") << off << int(Qt::Key_Up) << int(Qt::ControlModifier) << QRectF(9.4, 5.6, 20.3, 5.4);
+}
+
+void TestReportDesigner::arrowKeysMoveAndResizeOnTheGrid()
+{
+    QFETCH(QRectF, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QRectF, expected);
+    Designer d;
+    QVERIFY(d.opened);
+    const Ref heading = find(d.scene(), QStringLiteral("Heading"));
+    QVERIFY(heading.isValid());
+    d.click(heading);
+    QCOMPARE(d.scene().selection(), QList<Ref>{heading});
+    d.scene().editObjects(QStringLiteral("set"), [&](ReportObject &o) { o.rect = start; });
+    d.scene().undoStack().setClean();
+    QTest::keyClick(d.canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QRectF r = d.scene().object(heading).rect;
+    QVERIFY2(std::abs(r.x() - expected.x()) < 1e-9 && std::abs(r.y() - expected.y()) < 1e-9 &&
+                 std::abs(r.width() - expected.width()) < 1e-9 && std::abs(r.height() - expected.height()) < 1e-9,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    // Two more steps undo together with the first.
+    QTest::keyClick(d.canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(d.canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(d.scene().isModified());
+    d.window.undoAction->trigger();
+    QCOMPARE(d.scene().object(heading).rect, start);
+    QVERIFY(!d.scene().isModified());
+}
+
+void TestReportDesigner::mouseMovesResizesAndSetsBandHeightSnapped()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    const Ref cell = find(scene, QStringLiteral("Cell2"));
+    const QRectF before = scene.object(cell).rect;  // 9, 0, 40, 14.7 in the data band
+
+    // A drag by 10.3 × 4.7 mm lands the object's corner on the grid.
+    const QPoint from = d.inside(cell);
+    d.drag(from, from + (QPointF(10.3, 4.7) * d.canvas()->scale()).toPoint());
+    QRectF moved = scene.object(cell).rect;
+    QCOMPARE(moved.topLeft(), QPointF(19, 5));
+    QCOMPARE(moved.size(), before.size());
+    QCOMPARE(scene.undoStack().count(), 1);
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Перемещение"));
+
+    // The bottom-right handle: the corner follows the mouse to the grid.
+    d.drag(d.at(scene.objectRect(cell).bottomRight()),
+           d.at(scene.objectRect(cell).bottomRight() + QPointF(-12.4, 3.3)));
+    const QRectF resized = scene.object(cell).rect;
+    QCOMPARE(resized.topLeft(), moved.topLeft());
+    QCOMPARE(resized.right(), 47.0);
+    QCOMPARE(resized.bottom(), 23.0);
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Изменение размера"));
+
+    // The data band's bottom edge sets its height to whole millimetres.
+    const int band = cell.band;
+    const QRectF body = scene.bandRect(band);
+    d.drag(d.at(QPointF(body.right() - 3, body.bottom())), d.at(QPointF(body.right() - 3, body.bottom() + 7.4)));
+    QCOMPARE(scene.report().bands.at(band).height, 22.0);
+
+    d.window.undoAction->trigger();
+    d.window.undoAction->trigger();
+    d.window.undoAction->trigger();
+    QCOMPARE(scene.object(cell).rect, before);
+    QVERIFY(!scene.isModified());
+    d.window.redoAction->trigger();
+    QCOMPARE(scene.object(cell).rect, moved);
+}
+
+void TestReportDesigner::rubberBandAlignCopyPasteDelete()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    // The four text lines under the logo, caught by a band from an empty corner.
+    const QRectF title = scene.bandRect(0);
+    d.drag(d.at(title.topLeft() + QPointF(1, 12.5)), d.at(title.topLeft() + QPointF(70, 31)));
+    QStringList names;
+    for (const Ref &ref : scene.selection())
+        names.append(scene.object(ref).name);
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("Address"), QStringLiteral("Comment"), QStringLiteral("Customer"),
+                                 QStringLiteral("DateLine")}));
+    QVERIFY(d.window.alignLeftAction->isEnabled());
+
+    // Ctrl+click adds an object and aligns to the first.
+    const Ref first = scene.selection().first();
+    const Ref heading = find(scene, QStringLiteral("Heading"));
+    d.click(heading, Qt::ControlModifier);
+    QCOMPARE(scene.selection().size(), 5);
+    d.window.alignLeftAction->trigger();
+    QCOMPARE(scene.object(heading).rect.left(), scene.object(first).rect.left());
+    d.window.sameWidthAction->trigger();
+    QCOMPARE(scene.object(heading).rect.width(), scene.object(first).rect.width());
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Одинаковая ширина"));
+
+    // Copy and paste puts copies 2 mm aside with names of their own.
+    const int count = int(scene.report().bands.at(0).objects.size());
+    d.click(heading);
+    d.window.copyAction->trigger();
+    d.window.pasteAction->trigger();
+    QCOMPARE(scene.report().bands.at(0).objects.size(), count + 1);
+    const Ref copy = scene.selection().first();
+    QCOMPARE(scene.object(copy).text, scene.object(heading).text);
+    QCOMPARE(scene.object(copy).rect.topLeft(), scene.object(heading).rect.topLeft() + QPointF(2, 2));
+    QVERIFY(scene.object(copy).name != scene.object(heading).name);
+
+    // Delete as X11 sends it.
+    QTest::sendKeyEvent(QTest::Click, d.canvas(), Qt::Key_Delete, QChar(0x7f), Qt::NoModifier);
+    d.window.deleteAction->trigger();
+    QCOMPARE(scene.report().bands.at(0).objects.size(), count);
+    QVERIFY(scene.selection().isEmpty());
+    d.window.undoAction->trigger();
+    QCOMPARE(scene.report().bands.at(0).objects.size(), count + 1);
+}
+
+void TestReportDesigner::panelChangesTextFontAndFrame()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    DesignerProperties *panel = d.window.properties();
+    QCOMPARE(panel->objectName(), QStringLiteral("designerProperties"));
+    const Ref customer = find(scene, QStringLiteral("Customer"));
+    d.click(customer);
+    QCOMPARE(panel->prop_text->toPlainText(), scene.object(customer).text);
+
+    panel->prop_text->selectAll();
+    panel->prop_text->setFocus();
+    typeText(panel->prop_text, QStringLiteral("Заказчик: "));
+    panel->insertExpression(QStringLiteral("[fio]"));
+    QCOMPARE(scene.object(customer).text, QStringLiteral("Заказчик: [fio]"));
+    panel->prop_size->setValue(16);
+    panel->prop_italic->setChecked(true);
+    panel->prop_frame_bottom->setChecked(true);
+    panel->prop_x->setValue(12.5);
+    const ReportObject &o = scene.object(customer);
+    QCOMPARE(o.fontSize, 16);
+    QVERIFY(o.italic);
+    QVERIFY(o.frame.bottom && !o.frame.left && !o.frame.top && !o.frame.right);
+    QCOMPARE(o.rect.x(), 12.5);
+
+    // The typing is one step; each other change is one more.
+    QCOMPARE(scene.undoStack().count(), 5);
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Положение"));
+    for (int i = 0; i < 4; ++i)
+        d.window.undoAction->trigger();
+    QCOMPARE(scene.object(customer).text, QStringLiteral("Заказчик: [fio]"));
+    QCOMPARE(scene.object(customer).fontSize, 13);
+    QCOMPARE(panel->prop_size->value(), 13);
+    d.window.undoAction->trigger();
+    QCOMPARE(scene.object(customer).text, QStringLiteral("ФИО (Заказчик): [fio]"));
+    QCOMPARE(panel->prop_text->toPlainText(), QStringLiteral("ФИО (Заказчик): [fio]"));
+}
+
+void TestReportDesigner::picturesComeFromPngAndJpegFiles()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString jpeg = d.dir.filePath(QStringLiteral("logo.jpg"));
+    QVERIFY(image.save(jpeg, "JPEG"));
+    const QString text = d.dir.filePath(QStringLiteral("logo.png"));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const Ref logo = find(scene, QStringLiteral("Logo"));
+    d.click(logo);
+    QVERIFY(d.window.properties()->pictureGroup->isVisibleTo(&d.window));
+    QVERIFY(d.window.properties()->loadPicture(jpeg));
+    const QByteArray stored = scene.object(logo).picture;
+    QVERIFY(stored.startsWith("\x89PNG\r\n\x1a\n"));
+    QImage back;
+    QVERIFY(back.loadFromData(stored, "PNG"));
+    QCOMPARE(back.size(), QSize(40, 20));
+
+    QVERIFY(!d.window.properties()->loadPicture(text));
+    QCOMPARE(d.dialogs.messages().size(), 1);
+    QVERIFY(d.dialogs.messages().first().contains(QStringLiteral("не является рисунком PNG или JPEG")));
+    QCOMPARE(scene.object(logo).picture, stored);
+
+    // Saved inside the template.
+    QVERIFY(d.window.save());
+    QCOMPARE(TemplateFile::load(d.path).bands.at(logo.band).objects.at(logo.object).picture, stored);
+}
+
+void TestReportDesigner::bandsAreAddedAndRemoved()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    const qsizetype bands = scene.report().bands.size();
+    // A second page footer is not made: the one there is chosen.
+    scene.addBand(ReportBand::Kind::PageFooter);
+    QCOMPARE(scene.report().bands.size(), bands);
+    QCOMPARE(scene.report().bands.at(scene.currentBand()).kind, ReportBand::Kind::PageFooter);
+
+    scene.addBand(ReportBand::Kind::PageHeader);
+    QCOMPARE(scene.report().bands.size(), bands + 1);
+    QCOMPARE(scene.report().bands.at(1).kind, ReportBand::Kind::PageHeader);
+    QCOMPARE(scene.currentBand(), 1);
+    d.window.addTextAction->trigger();
+    QCOMPARE(scene.report().bands.at(1).objects.size(), 1);
+    d.window.addFrameAction->trigger();
+    QVERIFY(scene.object(scene.selection().first()).frame.all());
+    QCOMPARE(scene.object(scene.selection().first()).rect.topLeft(), QPointF(2, 2));
+    d.window.removeBandAction->trigger();
+    QCOMPARE(scene.report().bands.size(), bands);
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Удаление полосы"));
+    d.window.undoAction->trigger();
+    QCOMPARE(scene.report().bands.at(1).objects.size(), 2);
+}
+
+void TestReportDesigner::saveWritesTheFileAndReloadsEqual()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    const Ref heading = find(scene, QStringLiteral("Heading"));
+    d.click(heading);
+    QTest::keyClick(d.canvas(), Qt::Key_Down);
+    d.window.properties()->prop_bold->setChecked(false);
+    QVERIFY(d.window.isWindowModified());
+    QVERIFY(d.window.save());
+    QVERIFY(!d.window.isWindowModified());
+    QVERIFY(!scene.isModified());
+    const ReportTemplate saved = TemplateFile::load(d.path);
+    QVERIFY(saved == scene.report());
+    QVERIFY(!saved.bands.at(heading.band).objects.at(heading.object).bold);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(d.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("c_tamrik.fr3")});
+
+    // A file that cannot be written (a folder stands in its place): a message,
+    // the designer keeps its file and its changes.
+    QTest::keyClick(d.canvas(), Qt::Key_Down);
+    const QString blocked = d.dir.filePath(QStringLiteral("blocked.fr3"));
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(!d.window.saveAs(blocked));
+    QVERIFY(d.dialogs.messages().last().startsWith(QStringLiteral("Шаблон не сохранён: ")));
+    QCOMPARE(d.window.filePath(), d.path);
+    QVERIFY(scene.isModified());
+    QVERIFY(TemplateFile::load(d.path) == saved);
+
+    // Save as: the new file becomes the designer's file.
+    const QString other = d.dir.filePath(QStringLiteral("other"));
+    QVERIFY(d.window.saveAs(other));
+    QCOMPARE(d.window.filePath(), other + QStringLiteral(".fr3"));
+    QVERIFY(TemplateFile::load(other + QStringLiteral(".fr3")) == scene.report());
+}
+
+void TestReportDesigner::closingAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes saves and closes") << int(Dialogs::Answer::Yes) << true << true;
+    QTest::newRow("no closes without saving") << int(Dialogs::Answer::No) << true << false;
+    QTest::newRow("cancel stays open") << int(Dialogs::Answer::Cancel) << false << false;
+}
+
+void TestReportDesigner::closingAsksAboutUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    Designer d;
+    QVERIFY(d.opened);
+    const QByteArray original = readAll(d.path);
+    // Unchanged, it closes without a question.
+    d.window.reject();
+    QVERIFY(d.dialogs.shown.isEmpty());
+    d.window.show();
+
+    d.scene().selectAll();
+    QTest::keyClick(d.canvas(), Qt::Key_Right);
+    d.dialogs.choices.enqueue(Dialogs::Answer(answer));
+    QTest::keyClick(&d.window, Qt::Key_Escape);
+    QCOMPARE(d.dialogs.shown.size(), 1);
+    QCOMPARE(d.dialogs.shown.first().caption, QStringLiteral("Редактор печати"));
+    QCOMPARE(d.dialogs.shown.first().text, QStringLiteral("Шаблон изменён. Сохранить изменения?"));
+    QCOMPARE(d.window.isVisible(), !closed);
+    QCOMPARE(readAll(d.path) != original, saved);
+}
+
+void TestReportDesigner::geometryIsRemembered()
+{
+    {
+        Designer d;
+        d.window.resize(900, 700);
+        d.window.canvas()->setZoom(1.5);
+        d.window.reject();
+    }
+    Designer again;
+    QCOMPARE(again.window.size(), QSize(900, 700));
+    QCOMPARE(again.window.canvas()->zoom(), 1.5);
+    again.window.canvas()->setZoom(1.0);
+    again.window.resize(1280, 860);
+    again.window.reject();
+}
+
+void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
+{
+    AppFixture app;
+    const QString path = app.folder() + QStringLiteral("c_tamrik.fr3");
+    QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    app.main().show();
+    // What a click on an order does to the lists: the order current, its lines listed.
+    app.data.ZQ_order.last();
+    const qint64 id = app.data.ZQ_order.integer(QStringLiteral("id"));
+    app.data.ZQ_nomenkl.close();
+    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {id});
+    app.data.ZQ_nomenkl.open();
+    const QString heading = QStringLiteral("Заказ-наряд №") + app.data.ZQ_order.text(QStringLiteral("forder_sign"));
+
+    QPushButton *btn5 = app.main().findChild<QPushButton *>(QStringLiteral("btn5"));
+    QVERIFY(btn5->isEnabled());
+    QTest::mouseClick(btn5, Qt::LeftButton);
+    auto *designer = app.main().findChild<ReportDesigner *>(QStringLiteral("reportDesigner"));
+    QVERIFY(designer);
+    QVERIFY(designer->isVisible());
+    QCOMPARE(designer->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(designer->filePath(), path);
+    QVERIFY(designer->canvas() == designer->findChild<DesignerCanvas *>(QStringLiteral("designerCanvas")));
+
+    DesignerScene &scene = designer->scene();
+    scene.select({find(scene, QStringLiteral("Heading"))});
+    DesignerProperties *panel = designer->properties();
+    panel->prop_text->selectAll();
+    typeText(panel->prop_text, QStringLiteral("Заказ-наряд №"));
+    panel->insertExpression(QStringLiteral("[num_order]"));
+
+    // The preview shows the order with the template as it stands, unsaved.
+    const QString unsavedPdf = app.folder() + QStringLiteral("unsaved.pdf");
+    QTimer::singleShot(0, designer, [&] {
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview) {
+            preview->exportPdf(unsavedPdf);
+            preview->reject();
+        }
+    });
+    designer->previewAction->trigger();
+    QVERIFY2(pdfText(unsavedPdf).contains(heading), qPrintable(pdfText(unsavedPdf).left(300)));
+    QCOMPARE(readAll(path), readAll(QStringLiteral(C_TAMRIK_TEMPLATE)));
+
+    designer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(designer));
+    QTest::keyClick(designer, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!scene.isModified());
+    QPointer<ReportDesigner> guard(designer);
+    designer->reject();
+    QTRY_VERIFY(!guard);
+
+    // "Печать документа" reads the saved file.
+    const QString printedPdf = app.folder() + QStringLiteral("printed.pdf");
+    QObject watcher;
+    bool shown = false;
+    QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &watcher, [&](ReportPreview *preview) {
+        shown = true;
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->exportPdf(printedPdf);
+            preview->reject();
+        });
+    });
+    app.main().fields->btn4->click();
+    QVERIFY(shown);
+    QVERIFY2(pdfText(printedPdf).contains(heading), qPrintable(pdfText(printedPdf).left(300)));
+    QVERIFY(app.dialogs.shown.isEmpty());
+}
+
+void TestReportDesigner::printPreviewOffersTheDesignerByRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("admin") << "admin" << true;
+    QTest::newRow("order") << "order" << true;
+    QTest::newRow("writer") << "writer" << false;
+}
+
+void TestReportDesigner::printPreviewOffersTheDesignerByRole()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, offered);
+    AppFixture app(AppFixture::Database::Demo, role);
+    QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), app.folder() + QStringLiteral("c_tamrik.fr3")));
+    app.data.ZQ_order.last();
+    app.data.ZQ_nomenkl.close();
+    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {app.data.ZQ_order.integer(QStringLiteral("id"))});
+    app.data.ZQ_nomenkl.open();
+    QObject watcher;
+    bool visible = !offered;
+    QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &watcher, [&](ReportPreview *preview) {
+        QTimer::singleShot(0, preview, [&, preview] {
+            visible = preview->findChild<QAction *>(QStringLiteral("actEditor"))->isVisible();
+            preview->reject();
+        });
+    });
+    app.main().fields->btn4->click();
+    QCOMPARE(visible, offered);
+}
+
+QTEST_MAIN(TestReportDesigner)
+#include "tst_reportdesigner.moc"
