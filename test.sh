@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite headless.
-# With C_TAMRIK_SANITIZE_RUN=1 the suite then runs a second time in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors, no benchmarks)
-# in build-sanitize.
+# With CI=true the suite then runs a second time in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (warnings as errors, no benchmarks) in build-sanitize.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -14,7 +13,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 
-if [ "${C_TAMRIK_SANITIZE_RUN:-}" = "1" ]; then
+if [ "${CI:-}" = "true" ]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DC_TAMRIK_SANITIZE=ON -DC_TAMRIK_BENCH=OFF >/dev/null
   cmake --build build-sanitize -j"$(nproc)"
 
