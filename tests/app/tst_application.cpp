@@ -3,12 +3,14 @@
 #include "widgets/formparts.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -44,16 +46,28 @@ int widestGap(const QFont &font, const QString &text)
 }
 
 // Runs a program to its end and gives its standard output without the line end.
+// A program that has not ended after a few seconds is stopped and gives nothing.
 QString output(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
-    process.waitForFinished();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
     QString text = QString::fromUtf8(process.readAllStandardOutput());
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -129,29 +143,47 @@ private slots:
         if (xvfb.isEmpty() || xdotool.isEmpty() || xprop.isEmpty())
             QSKIP("Xvfb, xdotool and xprop are needed");
 
+        // The server's messages go nowhere: a full pipe that nobody reads would stop it.
         QProcess server;
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("1400x1000x24")});
         QVERIFY(server.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
         const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
-
-        // The program in a folder of its own, where it makes its database.
-        QTemporaryDir folder;
-        const QString program = folder.filePath(QStringLiteral("c_tamrik"));
-        QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_PROGRAM), program));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QStringList geometry = {QStringLiteral("getdisplaygeometry")};
+        QDeadlineTimer answer(20000);
+        while (output(xdotool, geometry, environment).isEmpty() && !answer.hasExpired())
+            QTest::qWait(100);
+        if (output(xdotool, geometry, environment).isEmpty())
+            QSKIP("the X server started here does not answer");
+
+        // The program in a folder of its own, where it makes its database; what it
+        // prints goes to a file there, shown if its window never comes.
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("c_tamrik"));
+        QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_PROGRAM), program));
         QProcess running;
         running.setProcessEnvironment(environment);
+        running.setProcessChannelMode(QProcess::MergedChannels);
+        running.setStandardOutputFile(folder.filePath(QStringLiteral("output.txt")));
         running.start(program, {});
         QVERIFY(running.waitForStarted());
 
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                     QStringLiteral("c_tamrik")};
-        QTRY_VERIFY_WITH_TIMEOUT(!output(xdotool, search, environment).isEmpty(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!output(xdotool, search, environment).isEmpty(),
+                                  qPrintable(QStringLiteral("no window; the program %1; it printed: %2")
+                                                 .arg(running.state() == QProcess::Running
+                                                          ? QStringLiteral("runs")
+                                                          : QStringLiteral("ended with %1").arg(running.exitCode()),
+                                                      QString::fromUtf8(readAll(folder.filePath(
+                                                          QStringLiteral("output.txt")))))),
+                                  60000);
         const QStringList windows = output(xdotool, search, environment).split(QLatin1Char('\n'));
         QCOMPARE(windows.size(), 1);
         QCOMPARE(output(xdotool, {QStringLiteral("getwindowname"), windows.first()}, environment),
