@@ -54,7 +54,7 @@ struct Files
 struct Usage
 {
     int exit = -1;
-    long peakKib = 0;    // resident memory at its highest
+    long peakKib = 0;       // resident memory at its highest
     double cpuSeconds = 0;  // user and system time, apart from other programs' load
 };
 

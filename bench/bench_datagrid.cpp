@@ -21,8 +21,8 @@
 
 namespace {
 
-const QStringList kKinds = {QStringLiteral("Фанера"), QStringLiteral("Щит сосна"), QStringLiteral("Щит бук"),
-                            QStringLiteral("Щит дуб"), QStringLiteral("Поручень"), QStringLiteral("Балясина"),
+const QStringList kKinds = {QStringLiteral("Фанера"),  QStringLiteral("Щит сосна"), QStringLiteral("Щит бук"),
+                            QStringLiteral("Щит дуб"), QStringLiteral("Поручень"),  QStringLiteral("Балясина"),
                             QStringLiteral("Столб")};
 
 class Catalogue
@@ -39,10 +39,11 @@ public:
             "insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_m2, fmaterial_price_m, "
             "fmaterial_comment, fmaterial_price_n, fmaterial_thick) values (?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < materials; ++i) {
-            exe.exec(insert, {QStringLiteral("%1 %2 мм арт. %3").arg(kKinds.at(i % kKinds.size())).arg(10 + i % 40).arg(i),
-                              QStringLiteral("ФК-%1").arg(i % 500), QStringLiteral("%1,50").arg(100 + i % 9000),
-                              QStringLiteral("%1").arg(i % 2000), QStringLiteral("Сорт %1/%2").arg(i % 4).arg(i % 3),
-                              QString(), QString()});
+            exe.exec(insert,
+                     {QStringLiteral("%1 %2 мм арт. %3").arg(kKinds.at(i % kKinds.size())).arg(10 + i % 40).arg(i),
+                      QStringLiteral("ФК-%1").arg(i % 500), QStringLiteral("%1,50").arg(100 + i % 9000),
+                      QStringLiteral("%1").arg(i % 2000), QStringLiteral("Сорт %1/%2").arg(i % 4).arg(i % 3), QString(),
+                      QString()});
         }
         guard.commit();
         list = std::make_unique<List>(m_db, QStringLiteral("ZQ_type_materials"),
@@ -136,8 +137,8 @@ void BM_TypeAheadSearch(benchmark::State &state)
         state.SkipWithError("the search did not find the material");
     const double keys = double(typed.size() + 1);
     state.counters["keys"] = keys;
-    state.counters["per_key"] = benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate
-                                                                         | benchmark::Counter::kInvert);
+    state.counters["per_key"] =
+        benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["records"] = c.list->recordCount();
 }
 BENCHMARK(BM_TypeAheadSearch)->Unit(benchmark::kMillisecond);

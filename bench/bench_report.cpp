@@ -43,12 +43,13 @@ TableDataSet lines(int n)
                       QStringLiteral("fnomenkl_paint_price_type"), QStringLiteral("fnomenkl_paint_sign"),
                       QStringLiteral("fnomenkl_sum_paint"), QStringLiteral("fnomenkl_sum_all")});
     for (int i = 0; i < n; ++i) {
-        const QString name = i % 10 == 0 ? QStringLiteral("Ступень забежная с подступенком и вырезом под столб %1").arg(i)
-                                         : QStringLiteral("Ступень %1").arg(i);
-        set.addRow({name, QStringLiteral("С-%1").arg(i), QStringLiteral("Фанера ФК 18 мм сорт 2/2"), QStringLiteral("2"),
-                    QStringLiteral("1,2"), QStringLiteral("0,3"), QStringLiteral("0,018"), QStringLiteral("1 500,00"),
-                    QStringLiteral("Лак полиуретановый"), QStringLiteral(" Полностью."), QStringLiteral("Л-1"),
-                    QStringLiteral("500,00"), QStringLiteral("2 000,00")});
+        const QString name = i % 10 == 0
+                                 ? QStringLiteral("Ступень забежная с подступенком и вырезом под столб %1").arg(i)
+                                 : QStringLiteral("Ступень %1").arg(i);
+        set.addRow({name, QStringLiteral("С-%1").arg(i), QStringLiteral("Фанера ФК 18 мм сорт 2/2"),
+                    QStringLiteral("2"), QStringLiteral("1,2"), QStringLiteral("0,3"), QStringLiteral("0,018"),
+                    QStringLiteral("1 500,00"), QStringLiteral("Лак полиуретановый"), QStringLiteral(" Полностью."),
+                    QStringLiteral("Л-1"), QStringLiteral("500,00"), QStringLiteral("2 000,00")});
     }
     return set;
 }

@@ -43,12 +43,25 @@ public:
 // A priced line as the project and the stored specification hold it.
 QStringList lineCells(int i)
 {
-    return {QStringLiteral("Ступень %1").arg(i), QStringLiteral("СТ-%1").arg(i), QString::number(1 + i % 12),
-            QStringLiteral("1,2"), QStringLiteral("0,3"), QStringLiteral("0,04"), QStringLiteral("0,72"),
-            QStringLiteral("1\u00A0%1,00").arg(i % 1000, 3, 10, QChar('0')), QStringLiteral("1\u00A0984,50"),
-            QStringLiteral("Фанера 40 мм"), QStringLiteral("ФСФ"), QStringLiteral("за кв.м"),
-            QStringLiteral("900,00"), QStringLiteral("Лак паркетный"), QStringLiteral("ЛП"), QStringLiteral("200"),
-            QStringLiteral("1,68"), QStringLiteral(" Полностью."), QStringLiteral("336,%1").arg(i % 100, 2, 10, QChar('0'))};
+    return {QStringLiteral("Ступень %1").arg(i),
+            QStringLiteral("СТ-%1").arg(i),
+            QString::number(1 + i % 12),
+            QStringLiteral("1,2"),
+            QStringLiteral("0,3"),
+            QStringLiteral("0,04"),
+            QStringLiteral("0,72"),
+            QStringLiteral("1\u00A0%1,00").arg(i % 1000, 3, 10, QChar('0')),
+            QStringLiteral("1\u00A0984,50"),
+            QStringLiteral("Фанера 40 мм"),
+            QStringLiteral("ФСФ"),
+            QStringLiteral("за кв.м"),
+            QStringLiteral("900,00"),
+            QStringLiteral("Лак паркетный"),
+            QStringLiteral("ЛП"),
+            QStringLiteral("200"),
+            QStringLiteral("1,68"),
+            QStringLiteral(" Полностью."),
+            QStringLiteral("336,%1").arg(i % 100, 2, 10, QChar('0'))};
 }
 
 // The main window and the batch window over a database of 1 000 orders, shown.
@@ -57,12 +70,12 @@ class Windows
 public:
     Windows() : context(data, dialogs, dir.path() + QLatin1Char('/')), main(context, {}), batch(context)
     {
-        QObject::connect(main.specification, &SpecificationPanel::batchDeletionRequested, &batch,
-                         &PacketDelForm::fill);
+        QObject::connect(main.specification, &SpecificationPanel::batchDeletionRequested, &batch, &PacketDelForm::fill);
         QSqlQuery query(data.db.connection());
         data.db.connection().transaction();
-        query.prepare(QStringLiteral("insert into torder (id,forder_fio,forder_create,forder_price0,forder_price,"
-                                     "forder_price1) values (?,?,?,'','','')"));
+        query.prepare(
+            QStringLiteral("insert into torder (id,forder_fio,forder_create,forder_price0,forder_price,"
+                           "forder_price1) values (?,?,?,'','','')"));
         for (int id = 1; id <= kOrders; ++id) {
             query.bindValue(0, id);
             query.bindValue(1, QStringLiteral("Заказчик %1").arg(id));

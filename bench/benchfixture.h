@@ -62,13 +62,13 @@ public:
         prepare(query, QStringLiteral("insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, "
                                       "fmaterial_price_m2, fmaterial_price_m) values (?, ?, ?, ?, ?)"));
         for (int i = 0; i < materials; ++i)
-            insert(query, {materialName(i), QStringLiteral("М-%1").arg(i), priceText(i), priceText(i + 1),
-                           priceText(i + 2)});
+            insert(query,
+                   {materialName(i), QStringLiteral("М-%1").arg(i), priceText(i), priceText(i + 1), priceText(i + 2)});
         prepare(query, QStringLiteral("insert into ttype_paints (fpaint_name, fpaint_sign, fpaint_price_n, "
                                       "fpaint_price_m2, fpaint_price_m) values (?, ?, ?, ?, ?)"));
         for (int i = 0; i < paints; ++i)
-            insert(query, {paintName(i), QStringLiteral("К-%1").arg(i), priceText(i + 3), priceText(i + 4),
-                           priceText(i + 5)});
+            insert(query,
+                   {paintName(i), QStringLiteral("К-%1").arg(i), priceText(i + 3), priceText(i + 4), priceText(i + 5)});
         db.commit();
     }
 
@@ -202,8 +202,8 @@ inline void fillProject(ProjectTable &table, const CatalogueFile &catalogue)
         table.setCell(C::PaintName, row, paintName(int((qint64(i) * 104729) % catalogue.paints())));
         table.setCell(C::PaintSign, row, QString());
         table.setCell(C::PaintingMethod, row, kPaintingMethods.at(i % kPaintingMethods.size()));
-        for (int column : {C::Area, C::MaterialCost, C::Total, C::MaterialPrice, C::PaintPrice, C::PaintedArea,
-                           C::PaintingCost})
+        for (int column :
+             {C::Area, C::MaterialCost, C::Total, C::MaterialPrice, C::PaintPrice, C::PaintedArea, C::PaintingCost})
             table.setCell(column, row, QString());
     }
 }

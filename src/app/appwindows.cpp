@@ -26,10 +26,8 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     // The pickers and the materials window come after the main window, which
     // learns of them here.
     SpecificationPanel *specification = aMainForm.specification;
-    QObject::connect(specification, &SpecificationPanel::materialPickerRequested, &F_sel_mat,
-                     &PickerForm::openForRow);
-    QObject::connect(specification, &SpecificationPanel::paintPickerRequested, &f_sel_paint,
-                     &PickerForm::openForRow);
+    QObject::connect(specification, &SpecificationPanel::materialPickerRequested, &F_sel_mat, &PickerForm::openForRow);
+    QObject::connect(specification, &SpecificationPanel::paintPickerRequested, &f_sel_paint, &PickerForm::openForRow);
     QObject::connect(specification, &SpecificationPanel::batchDeletionRequested, &Packetdel, &PacketDelForm::fill);
 
     // "Открыть подбор" shows the selection window, whose "Справочник" buttons show

@@ -37,8 +37,9 @@ CatalogueImportPreview::CatalogueImportPreview(const ImportPlan &plan, const QSt
     file->setToolTip(fileName);
     layout->addWidget(file);
 
-    lblTotals = new QLabel(importTotalsText(plan) + QStringLiteral(". Записи справочника, которых нет в файле, "
-                                                                    "не меняются."),
+    lblTotals = new QLabel(importTotalsText(plan)
+                               + QStringLiteral(". Записи справочника, которых нет в файле, "
+                                                "не меняются."),
                            this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
     lblTotals->setWordWrap(true);
@@ -65,14 +66,16 @@ CatalogueImportPreview::CatalogueImportPreview(const ImportPlan &plan, const QSt
     lblAdvice->setWordWrap(true);
     const bool work = plan.count(ImportRow::Status::New) + plan.count(ImportRow::Status::Changed) > 0;
     if (plan.hasErrors()) {
-        lblAdvice->setText(QStringLiteral("В файле есть строки с ошибками. Исправьте их в файле и загрузите его "
-                                          "снова: пока ошибки есть, в справочник ничего не записывается."));
+        lblAdvice->setText(
+            QStringLiteral("В файле есть строки с ошибками. Исправьте их в файле и загрузите его "
+                           "снова: пока ошибки есть, в справочник ничего не записывается."));
         lblAdvice->setStyleSheet(QStringLiteral("color: #a00000;"));
     } else if (!work) {
         lblAdvice->setText(QStringLiteral("Файл совпадает со справочником: записывать нечего."));
     } else {
-        lblAdvice->setText(QStringLiteral("«Импортировать» запишет все новые и измененные строки сразу; если "
-                                          "запись не удастся, справочник останется прежним."));
+        lblAdvice->setText(
+            QStringLiteral("«Импортировать» запишет все новые и измененные строки сразу; если "
+                           "запись не удастся, справочник останется прежним."));
     }
     layout->addWidget(lblAdvice);
 

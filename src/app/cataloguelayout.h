@@ -23,8 +23,7 @@ void placeCentred(QWidget *window, int width, int height);
 // Gives the grid its columns; a column whose width is 0 is as wide as its title needs.
 void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns);
 // An edit field under its label, in the given column of a row of fields.
-QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QString &label,
-                    const QString &text = {});
+QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QString &label, const QString &text = {});
 // The label above a field or combo box in a row of fields.
 QLabel *addLabel(QGridLayout *grid, int column, const QString &text);
 

@@ -80,9 +80,9 @@ void CatalogueTransferButton::importClick()
 {
     Dialogs &dialogs = m_context.dialogs();
     MainData &data = m_context.data();
-    const QString path = dialogs.openFileName(
-        QStringLiteral("Импорт в справочник «%1»").arg(catalogueCaption(m_catalogue)), m_context.programFolder(),
-        kOpenFilter);
+    const QString path =
+        dialogs.openFileName(QStringLiteral("Импорт в справочник «%1»").arg(catalogueCaption(m_catalogue)),
+                             m_context.programFolder(), kOpenFilter);
     if (path.isEmpty())
         return;
     ImportPlan plan;

@@ -52,9 +52,9 @@ void DatabaseCopyButton::place()
 void DatabaseCopyButton::backupClick()
 {
     Dialogs &dialogs = m_context.dialogs();
-    const QString path = dialogs.saveFileName(
-        QStringLiteral("Резервная копия базы данных"),
-        m_context.programFolder() + defaultBackupName(QDateTime::currentDateTime()), kFilter);
+    const QString path =
+        dialogs.saveFileName(QStringLiteral("Резервная копия базы данных"),
+                             m_context.programFolder() + defaultBackupName(QDateTime::currentDateTime()), kFilter);
     if (path.isEmpty())
         return;
     try {
@@ -69,8 +69,8 @@ void DatabaseCopyButton::restoreClick()
 {
     Dialogs &dialogs = m_context.dialogs();
     MainData &data = m_context.data();
-    const QString path = dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"),
-                                              m_context.programFolder(), kFilter);
+    const QString path =
+        dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"), m_context.programFolder(), kFilter);
     if (path.isEmpty())
         return;
     const QString live = data.db.path();

@@ -39,7 +39,11 @@ public:
         error(text + QStringLiteral("\n\n") + details);
     }
 
-    enum class Answer { Yes, No, Cancel };
+    enum class Answer {
+        Yes,
+        No,
+        Cancel
+    };
     // A question with Yes, No and Cancel and no icon; closing the box is Cancel.
     // Where a box cannot offer Cancel, the Yes/No question.
     virtual Answer questionWithCancel(const QString &caption, const QString &text)

@@ -12,7 +12,11 @@ class ImportPlanModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { RowNumber, Status, FirstField };
+    enum Column {
+        RowNumber,
+        Status,
+        FirstField
+    };
 
     explicit ImportPlanModel(const ImportPlan &plan, QObject *parent = nullptr);
 

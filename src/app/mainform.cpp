@@ -52,8 +52,7 @@ const RecordTimeTexts kDeleteTexts = {
 
 }  // namespace
 
-MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent)
-    : QWidget(parent), m_context(context)
+MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("aMainForm"));
     setFont(tahoma(13));

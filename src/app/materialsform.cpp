@@ -69,7 +69,8 @@ MaterialsForm::MaterialsForm(AppContext &context, QWidget *parent)
     behaviour.searchColumn = DataGrid::SearchColumn::Remembered;
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
     dbgrdh1->setBehaviour(behaviour);
-    PopupMenu1 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials, this);
+    PopupMenu1 =
+        new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Materials, ZQ_type_materials, this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setReopenedAfterDelete({&context.data().ZQ_type_materials, &ZQ_type_materials});
     dbgrdh1->setPopupMenu(PopupMenu1);
@@ -83,12 +84,12 @@ MaterialsForm::MaterialsForm(AppContext &context, QWidget *parent)
     grpFields = addFieldsGroup(this, &fieldsGrid);
     e_material_name = addField(fieldsGrid, 0, "e_material_name", QStringLiteral("Наименование"));
     e_material_sign = addField(fieldsGrid, 1, "e_material_sign", QStringLiteral("Обозначение"));
-    e_material_price_n = addField(fieldsGrid, 2, "e_material_price_n", QStringLiteral("Расценка за шт."),
-                                  QStringLiteral("0"));
-    e_material_price_m2 = addField(fieldsGrid, 3, "e_material_price_m2", QStringLiteral("Расценка за м2"),
-                                   QStringLiteral("0"));
-    e_material_price_m = addField(fieldsGrid, 4, "e_material_price_m", QStringLiteral("Расценка за м."),
-                                  QStringLiteral("0"));
+    e_material_price_n =
+        addField(fieldsGrid, 2, "e_material_price_n", QStringLiteral("Расценка за шт."), QStringLiteral("0"));
+    e_material_price_m2 =
+        addField(fieldsGrid, 3, "e_material_price_m2", QStringLiteral("Расценка за м2"), QStringLiteral("0"));
+    e_material_price_m =
+        addField(fieldsGrid, 4, "e_material_price_m", QStringLiteral("Расценка за м."), QStringLiteral("0"));
     e_material_comment = addField(fieldsGrid, 5, "e_material_comment", QStringLiteral("Примечания"));
     for (const auto &[column, stretch] : {std::pair{0, 5}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 3}})
         fieldsGrid->setColumnStretch(column, stretch);
@@ -189,9 +190,9 @@ void MaterialsForm::viewRecord(const List &list)
         QLineEdit *edit;
         const QString &field;
     } fields[] = {
-        {e_material_name, schema::fmaterial_name},         {e_material_sign, schema::fmaterial_sign},
-        {e_material_price_n, schema::fmaterial_price_n},   {e_material_price_m2, schema::fmaterial_price_m2},
-        {e_material_price_m, schema::fmaterial_price_m},   {e_material_comment, schema::fmaterial_comment},
+        {e_material_name, schema::fmaterial_name},       {e_material_sign, schema::fmaterial_sign},
+        {e_material_price_n, schema::fmaterial_price_n}, {e_material_price_m2, schema::fmaterial_price_m2},
+        {e_material_price_m, schema::fmaterial_price_m}, {e_material_comment, schema::fmaterial_comment},
     };
     for (const auto &f : fields)
         f.edit->setText(trim32(list.text(f.field)));

@@ -35,8 +35,8 @@ public:
     CatalogueMenu *PopupMenu1;
     Navigator *DBNavigator1;
     QGroupBox *grpFields;
-    QLineEdit *e_material_name, *e_material_sign, *e_material_price_n, *e_material_price_m2,
-        *e_material_price_m, *e_material_comment;
+    QLineEdit *e_material_name, *e_material_sign, *e_material_price_n, *e_material_price_m2, *e_material_price_m,
+        *e_material_comment;
 
 public slots:
     void DBNavigator1InsertClick();

@@ -95,8 +95,7 @@ QCheckBox *addCheckBox(QWidget *parent, const char *name, int left, int top, con
     return box;
 }
 
-QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, const QStringList &items,
-                       int current)
+QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, const QStringList &items, int current)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -163,8 +162,8 @@ void NewCardForm::buildProducts()
     e_thick = addEdit(g, "e_thick", {400, 40, 80, 26}, QStringLiteral("0"));
     chbx_product = addCheckBox(g, "chbx_product", 504, 44, QStringLiteral("Выбрано"), Qt::red);
 
-    dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().ZQ_type_products,
-                      &selectionSearch);
+    dbgrdh1 =
+        addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().ZQ_type_products, &selectionSearch);
 
     connect(BitBtn3, &QPushButton::clicked, this, &NewCardForm::BitBtn3Click);
     connect(chbx_product, &QCheckBox::toggled, this, &NewCardForm::chbx_productClick);
@@ -210,8 +209,8 @@ void NewCardForm::buildPaints()
     chbx_fltr_paint = addCheckBox(g, "chbx_fltr_paint", 444, 44, QStringLiteral("Фильтр"), Qt::blue,
                                   QStringLiteral("Фильтр списка красок по изделию"));
 
-    dbgrdh3 = addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_context.data().ZQ_type_paints,
-                      &selectionSearch);
+    dbgrdh3 =
+        addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_context.data().ZQ_type_paints, &selectionSearch);
 
     connect(BitBtn2, &QPushButton::clicked, this, &NewCardForm::BitBtn2Click);
     connect(chbx_fltr_paint, &QCheckBox::toggled, this, &NewCardForm::chbx_fltr_paintClick);
@@ -226,7 +225,7 @@ void NewCardForm::buildAdd()
     QWidget *g = grpAdd;
 
     BitBtn1 = addDefaultButton(g, "BitBtn1", {8, 22, 293, 36}, QStringLiteral("Внести в проект  спецификации"),
-                        QStringLiteral("Вносит в проект  спецификации"));
+                               QStringLiteral("Вносит в проект  спецификации"));
     BitBtn1->setFont(tahoma(13, true));
     lblAdded = addLabel(g, 8, 66, QStringLiteral("внесены изделия"));
 
@@ -249,10 +248,9 @@ void NewCardForm::setUpKeyboard()
         KeyFilter::install(edit, &Klava);
 
     m_enterMoves = {
-        {e_quntity, e_length},       {e_length, e_width},         {e_width, e_thick},
-        {e_thick, chbx_product},     {chbx_product, dbgrdh2},     {chbx_material, dbgrdh3},
-        {chbx_fltr_mat, dbgrdh3},    {chbx_fltr_paint, dbgrdh3},  {cbb1, chbx_paint},
-        {chbx_paint, BitBtn1},
+        {e_quntity, e_length},   {e_length, e_width},      {e_width, e_thick},       {e_thick, chbx_product},
+        {chbx_product, dbgrdh2}, {chbx_material, dbgrdh3}, {chbx_fltr_mat, dbgrdh3}, {chbx_fltr_paint, dbgrdh3},
+        {cbb1, chbx_paint},      {chbx_paint, BitBtn1},
     };
     for (auto move = m_enterMoves.cbegin(); move != m_enterMoves.cend(); ++move)
         move.key()->installEventFilter(this);
@@ -316,8 +314,7 @@ void NewCardForm::takeProductDefaults()
 {
     const List &products = m_context.data().ZQ_type_products;
     cbb3->setCurrentIndex(defaultItemIndex(kPriceTypes, products.text(schema::fproduct_type_price_mat)));
-    cbb1->setCurrentIndex(
-        defaultItemIndex(kPaintingMethods, products.text(schema::fproduct_type_price_paint)));
+    cbb1->setCurrentIndex(defaultItemIndex(kPaintingMethods, products.text(schema::fproduct_type_price_paint)));
 }
 
 void NewCardForm::applyProductFilters(FilterVariant variant)
@@ -449,10 +446,9 @@ void NewCardForm::BitBtn1Click()
     }
 
     MainData &data = m_context.data();
-    const LineInput line =
-        selectedLine(data.ZQ_type_products, data.ZQ_type_materials, data.ZQ_type_paints,
-                     {e_quntity->text(), e_length->text(), e_width->text(), e_thick->text(), cbb3->currentText(),
-                      chosenItem(cbb3), cbb1->currentText(), chosenItem(cbb1)});
+    const LineInput line = selectedLine(data.ZQ_type_products, data.ZQ_type_materials, data.ZQ_type_paints,
+                                        {e_quntity->text(), e_length->text(), e_width->text(), e_thick->text(),
+                                         cbb3->currentText(), chosenItem(cbb3), cbb1->currentText(), chosenItem(cbb1)});
 
     const LinePricing priced = priceLine(line, PricingRules::SelectionAdd);
     {

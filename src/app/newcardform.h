@@ -105,7 +105,10 @@ private:
     void setUpKeyboard();
 
     void takeProductDefaults();
-    enum class FilterVariant { Click, Enter };
+    enum class FilterVariant {
+        Click,
+        Enter
+    };
     void applyProductFilters(FilterVariant variant);
     void clearFilterBox(QCheckBox *box, List &list, const QString &statement);
     void takePlywoodThickness();

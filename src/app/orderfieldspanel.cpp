@@ -25,15 +25,17 @@ OrderFieldsPanel::OrderFieldsPanel(QWidget *parent) : QGroupBox(QStringLiteral("
     addLabel(g, 848, 8, QStringLiteral("Примечания"));
     e_order_comment = addEdit(g, "e_order_comment", {848, 25, 313, 27});
     addLabel(g, 56, 56, QStringLiteral("Подбор"));
-    e_podbor_paint = addEdit(g, "e_podbor_paint", {24, 73, 105, 27}, QStringLiteral("0"),
-                             QStringLiteral("Подбор марок краски "));
+    e_podbor_paint =
+        addEdit(g, "e_podbor_paint", {24, 73, 105, 27}, QStringLiteral("0"), QStringLiteral("Подбор марок краски "));
     addLabel(g, 168, 56, QStringLiteral("Проект"));
-    e_design = addEdit(g, "e_design", {136, 73, 89, 27}, QStringLiteral("0"), QStringLiteral("Дизайнерская разработка"));
+    e_design =
+        addEdit(g, "e_design", {136, 73, 89, 27}, QStringLiteral("0"), QStringLiteral("Дизайнерская разработка"));
     addLabel(g, 256, 56, QStringLiteral("Крепеж"));
     e_fitting = addEdit(g, "e_fitting", {232, 73, 89, 27}, QStringLiteral("0"),
                         QStringLiteral("Стоимость крепежных элементов"));
     addLabel(g, 352, 56, QStringLiteral("Доставка"));
-    e_delivery = addEdit(g, "e_delivery", {328, 73, 105, 27}, QStringLiteral("0"), QStringLiteral("Стоимость доставки"));
+    e_delivery =
+        addEdit(g, "e_delivery", {328, 73, 105, 27}, QStringLiteral("0"), QStringLiteral("Стоимость доставки"));
     addLabel(g, 656, 64, QStringLiteral("Менеджер (Имя, № телефона)"));
     e_manager = addEdit(g, "e_manager", {848, 56, 313, 27});
 
@@ -49,8 +51,8 @@ OrderFieldsPanel::OrderFieldsPanel(QWidget *parent) : QGroupBox(QStringLiteral("
     btn5->setEnabled(false);
     connect(btn6, &QPushButton::clicked, this, &OrderFieldsPanel::btn6Click);
 
-    m_enterChain = {e_order_name, e_order_sign, e_phone,    e_addresse, e_order_comment,
-                    e_podbor_paint, e_design,   e_fitting,  e_delivery, e_manager};
+    m_enterChain = {e_order_name,   e_order_sign, e_phone,   e_addresse, e_order_comment,
+                    e_podbor_paint, e_design,     e_fitting, e_delivery, e_manager};
     for (QLineEdit *edit : m_enterChain) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Text, edit == e_manager ? QColor(Qt::black) : QColor(0, 0, 128));

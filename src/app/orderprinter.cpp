@@ -14,8 +14,7 @@
 
 OrderPrinter::OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window)
     : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder), m_window(window)
-{
-}
+{}
 
 QString OrderPrinter::templatePath() const
 {

@@ -17,8 +17,7 @@
 
 namespace messages = specification_messages;
 
-PacketDelForm::PacketDelForm(AppContext &context, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_context(context)
+PacketDelForm::PacketDelForm(AppContext &context, QWidget *parent) : QWidget(parent, Qt::Tool), m_context(context)
 {
     setObjectName(QStringLiteral("Packetdel"));
     setWindowTitle(QStringLiteral("Пакетное удаление"));

@@ -76,9 +76,10 @@ PaintsForm::PaintsForm(AppContext &context, QWidget *parent) : QWidget(parent, Q
     grpFields = addFieldsGroup(grpPaints, &fieldsGrid);
     e_paint_name = addField(fieldsGrid, 0, "e_paint_name", QStringLiteral("Наименование"));
     e_paint_sign = addField(fieldsGrid, 1, "e_paint_sign", QStringLiteral("Обозначение"));
-    e_paint_price_n = addField(fieldsGrid, 2, "e_paint_price_n", QStringLiteral("Расценка за шт."), QStringLiteral("0"));
-    e_paint_price_m2 = addField(fieldsGrid, 3, "e_paint_price_m2", QStringLiteral("Расценка за м2"),
-                                QStringLiteral("0"));
+    e_paint_price_n =
+        addField(fieldsGrid, 2, "e_paint_price_n", QStringLiteral("Расценка за шт."), QStringLiteral("0"));
+    e_paint_price_m2 =
+        addField(fieldsGrid, 3, "e_paint_price_m2", QStringLiteral("Расценка за м2"), QStringLiteral("0"));
     e_paint_price_m = addField(fieldsGrid, 4, "e_paint_price_m", QStringLiteral("Расценка за м."), QStringLiteral("0"));
     e_paint_comment = addField(fieldsGrid, 5, "e_paint_comment", QStringLiteral("Примечания"));
     for (const auto &[column, stretch] : {std::pair{0, 4}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 3}})
@@ -168,9 +169,9 @@ void PaintsForm::pm3ViewClick()
         QLineEdit *edit;
         const QString &field;
     } fields[] = {
-        {e_paint_name, schema::fpaint_name},         {e_paint_sign, schema::fpaint_sign},
-        {e_paint_price_n, schema::fpaint_price_n},   {e_paint_price_m2, schema::fpaint_price_m2},
-        {e_paint_comment, schema::fpaint_comment},   {e_paint_price_m, schema::fpaint_price_m},
+        {e_paint_name, schema::fpaint_name},       {e_paint_sign, schema::fpaint_sign},
+        {e_paint_price_n, schema::fpaint_price_n}, {e_paint_price_m2, schema::fpaint_price_m2},
+        {e_paint_comment, schema::fpaint_comment}, {e_paint_price_m, schema::fpaint_price_m},
     };
     for (const auto &f : fields)
         f.edit->setText(trim32(paints.text(f.field)));

@@ -26,8 +26,7 @@ public:
     DataGrid *DBGrid1;
     Navigator *DBNavigator1;
     QGroupBox *grpFields;
-    QLineEdit *e_paint_name, *e_paint_sign, *e_paint_price_n, *e_paint_price_m2, *e_paint_price_m,
-        *e_paint_comment;
+    QLineEdit *e_paint_name, *e_paint_sign, *e_paint_price_n, *e_paint_price_m2, *e_paint_price_m, *e_paint_comment;
 
 public slots:
     void DBNavigator1InsertClick();

@@ -24,10 +24,12 @@ namespace {
 QString badFilterMessage(FilterKind kind, const QString &product, const QString &filterList)
 {
     const QString text = kind == FilterKind::Materials
-        ? QStringLiteral("Фильтр материалов изделия «%1» не является списком номеров через запятую: «%2». "
-                         "Исправьте его в справочнике изделий.")
-        : QStringLiteral("Фильтр красок изделия «%1» не является списком номеров через запятую: «%2». "
-                         "Исправьте его в справочнике изделий.");
+                             ? QStringLiteral(
+                                 "Фильтр материалов изделия «%1» не является списком номеров через запятую: «%2». "
+                                 "Исправьте его в справочнике изделий.")
+                             : QStringLiteral(
+                                 "Фильтр красок изделия «%1» не является списком номеров через запятую: «%2». "
+                                 "Исправьте его в справочнике изделий.");
     return text.arg(product, filterList);
 }
 
@@ -74,8 +76,8 @@ PickerForm::PickerForm(AppContext &context, const Kind &kind, const QList<DataGr
     connect(DBGrid1, &DataGrid::doubleClicked, this, &PickerForm::DBGrid1DblClick);
 
     // Wide enough for every column without a horizontal scroll bar.
-    int gridWidth = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
-                    DBGrid1->verticalScrollBar()->sizeHint().width();
+    int gridWidth = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth()
+                    + DBGrid1->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < columns.size(); ++column)
         gridWidth += DBGrid1->widthAt(column);
     resize(gridWidth + layout->contentsMargins().left() + layout->contentsMargins().right(), 420);

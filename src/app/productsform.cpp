@@ -124,7 +124,8 @@ ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
     behaviour.ignoredSearchFields = {kMaterialFilter, kPaintFilter};
     dbgrdh1->setBehaviour(behaviour);
-    PopupMenu1 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Products, ZQ_type_products, this);
+    PopupMenu1 =
+        new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Products, ZQ_type_products, this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     dbgrdh1->setPopupMenu(PopupMenu1);
     inside->addWidget(dbgrdh1, 1);

@@ -9,7 +9,7 @@ bool confirmRecordTime(Dialogs &dialogs, const RecordTimeTexts &texts, const QSt
         dialogs.message(texts.cancelled);
         return false;
     }
-    const QString typed = dialogs.input(texts.inputCaption, QStringLiteral("Введите дату и время записи заказа."),
-                                        QStringLiteral("0"));
+    const QString typed =
+        dialogs.input(texts.inputCaption, QStringLiteral("Введите дату и время записи заказа."), QStringLiteral("0"));
     return stampMatches(typed, storedStamp, separators);
 }

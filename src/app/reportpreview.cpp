@@ -38,7 +38,10 @@ QSettings settings()
 }  // namespace
 
 ReportPreview::ReportPreview(const ReportDocument &document, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_document(document), m_dialogs(dialogs), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QDialog(parent),
+      m_document(document),
+      m_dialogs(dialogs),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("reportPreview"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
@@ -101,7 +104,8 @@ void ReportPreview::buildToolBar()
     add("actPageSetup", QStringLiteral("Параметры страницы"), QStringLiteral("Бумага, ориентация и поля принтера"),
         &ReportPreview::pageSetupClick);
     bar->addSeparator();
-    add("actExportPdf", QStringLiteral("PDF"), QStringLiteral("Экспорт в PDF"), [this] { exportClick(QStringLiteral("pdf")); });
+    add("actExportPdf", QStringLiteral("PDF"), QStringLiteral("Экспорт в PDF"),
+        [this] { exportClick(QStringLiteral("pdf")); });
     add("actExportXlsx", QStringLiteral("XLSX"), QStringLiteral("Экспорт в таблицу Excel"),
         [this] { exportClick(QStringLiteral("xlsx")); });
     add("actExportOdt", QStringLiteral("ODT"), QStringLiteral("Экспорт в текстовый документ"),
@@ -213,7 +217,8 @@ void ReportPreview::applyZoom()
     const int page = currentPage();
     m_view->setZoom(1.0);
     const QSizeF paper = m_view->pageSizePx();
-    const QSize area = m_scroll->maximumViewportSize() - QSize(2 * ReportPagesView::kGap + 20, 2 * ReportPagesView::kGap);
+    const QSize area =
+        m_scroll->maximumViewportSize() - QSize(2 * ReportPagesView::kGap + 20, 2 * ReportPagesView::kGap);
     double z = area.width() / paper.width();
     if (m_zoomMode == ZoomMode::FitPage)
         z = std::min(z, area.height() / paper.height());
@@ -275,7 +280,8 @@ void ReportPreview::exportClick(const QString &format)
         filter = QStringLiteral("Книга Excel (*.xlsx)");
     else
         filter = QStringLiteral("Текстовый документ ODF (*.odt)");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт"), QStringLiteral("Заказ.") + format, filter);
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт"), QStringLiteral("Заказ.") + format, filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
@@ -291,7 +297,8 @@ void ReportPreview::exportClick(const QString &format)
 bool ReportPreview::runExport(const QString &path,
                               const std::function<void(const std::function<void(int, int)> &)> &write)
 {
-    QProgressDialog progress(QStringLiteral("Вывод документа…"), QString(), 0, std::max(1, m_document.pageCount()), this);
+    QProgressDialog progress(QStringLiteral("Вывод документа…"), QString(), 0, std::max(1, m_document.pageCount()),
+                             this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     try {

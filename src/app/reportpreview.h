@@ -22,7 +22,11 @@ class ReportPreview : public QDialog
 {
     Q_OBJECT
 public:
-    enum class ZoomMode { Fixed, FitWidth, FitPage };
+    enum class ZoomMode {
+        Fixed,
+        FitWidth,
+        FitPage
+    };
 
     ReportPreview(const ReportDocument &document, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ReportPreview() override;

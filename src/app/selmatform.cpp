@@ -19,10 +19,10 @@ const QList<DataGrid::Column> kColumns = {
 }  // namespace
 
 SelMatForm::SelMatForm(AppContext &context, QWidget *parent)
-    : PickerForm(context,
-                 {FilterKind::Materials, "ZQ_type_materials", statements::kMaterialsByName,
-                  schema::fmaterial_name, true},
-                 kColumns, parent)
+    : PickerForm(
+        context,
+        {FilterKind::Materials, "ZQ_type_materials", statements::kMaterialsByName, schema::fmaterial_name, true},
+        kColumns, parent)
 {
     setObjectName(QStringLiteral("F_sel_mat"));
     setWindowTitle(QStringLiteral("Выбор материала"));

@@ -19,9 +19,7 @@ const QList<DataGrid::Column> kColumns = {
 }  // namespace
 
 SelPaintForm::SelPaintForm(AppContext &context, QWidget *parent)
-    : PickerForm(context,
-                 {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, schema::fpaint_name,
-                  false},
+    : PickerForm(context, {FilterKind::Paints, "ZQ_type_paints", statements::kPaintsByName, schema::fpaint_name, false},
                  kColumns, parent)
 {
     setObjectName(QStringLiteral("f_sel_paint"));

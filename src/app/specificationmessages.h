@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 // The texts of the commands that enter lines into an order and delete them.
 namespace specification_messages {
 
@@ -36,24 +35,27 @@ inline const QString kNoOrder =
 // The order whose specification is shown is no longer in the database.
 inline QString orderMissing(qint64 orderId)
 {
-    return QStringLiteral("Заказа с id=%1 больше нет в базе данных: его спецификацию изменить нельзя. "
-                          "Выберите заказ в таблице заказов.")
+    return QStringLiteral(
+               "Заказа с id=%1 больше нет в базе данных: его спецификацию изменить нельзя. "
+               "Выберите заказ в таблице заказов.")
         .arg(orderId);
 }
 
 // A deletion the database refused; the transaction left everything as it was.
 inline QString deleteFailed(const QString &reason)
 {
-    return QStringLiteral("Не удалось удалить строки спецификации: база данных не приняла изменение (%1). "
-                          "Ничего не изменено.")
+    return QStringLiteral(
+               "Не удалось удалить строки спецификации: база данных не приняла изменение (%1). "
+               "Ничего не изменено.")
         .arg(reason);
 }
 
 // The change is stored, but a list could not be read again.
 inline QString refreshFailed(const QString &reason)
 {
-    return QStringLiteral("Изменение записано, но таблицы не удалось обновить (%1). "
-                          "Выберите заказ в таблице заказов ещё раз.")
+    return QStringLiteral(
+               "Изменение записано, но таблицы не удалось обновить (%1). "
+               "Выберите заказ в таблице заказов ещё раз.")
         .arg(reason);
 }
 

@@ -105,8 +105,11 @@ SpecificationPanel::SpecificationPanel(AppContext &context, QWidget *parent)
     QPalette cream = dbgrdh1->palette();
     cream.setColor(QPalette::Base, kCream);
     dbgrdh1->setPalette(cream);
-    dbgrdh1->setBehaviour({&context.mainSearch, &context.mainSearch, DataGrid::SearchColumn::CurrentRemembered,
-                           DataGrid::AfterEsc::Stop, {}});
+    dbgrdh1->setBehaviour({&context.mainSearch,
+                           &context.mainSearch,
+                           DataGrid::SearchColumn::CurrentRemembered,
+                           DataGrid::AfterEsc::Stop,
+                           {}});
     dbgrdh1->raise();
 
     pm6 = new QMenu(dbgrdh1);

@@ -39,8 +39,9 @@ int runCatalogue(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .csv or .xlsx file."));
     const QCommandLineOption database(QStringLiteral("db"), QStringLiteral("The database file."),
                                       QStringLiteral("FILE"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    QStringLiteral("import: print the rows as new, changed or in error; write nothing."));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("import: print the rows as new, changed or in error; write nothing."));
     parser.addOption(database);
     parser.addOption(dryRun);
     if (const int exit = parseCommandLine(parser, QStringLiteral("catalogue"), arguments); exit >= 0)
@@ -50,8 +51,9 @@ int runCatalogue(const QStringList &arguments)
     const std::optional<Catalogue> catalogue = catalogueNamed(positional.value(1));
     if (positional.size() != 3 || (action != QStringLiteral("export") && action != QStringLiteral("import"))
         || !catalogue) {
-        printError(QStringLiteral("catalogue: укажите export или import, справочник (materials, paints, products) "
-                                  "и файл"));
+        printError(
+            QStringLiteral("catalogue: укажите export или import, справочник (materials, paints, products) "
+                           "и файл"));
         return 2;
     }
     if (!parser.isSet(database)) {
@@ -82,7 +84,8 @@ int runCatalogue(const QStringList &arguments)
             QStringList rows;
             for (int row : plan.errorRows())
                 rows.append(QString::number(row));
-            printError(QStringLiteral("catalogue: ошибки в строках %1; ничего не записано").arg(rows.join(QStringLiteral(", "))));
+            printError(QStringLiteral("catalogue: ошибки в строках %1; ничего не записано")
+                           .arg(rows.join(QStringLiteral(", "))));
             return 1;
         }
         if (!parser.isSet(dryRun))

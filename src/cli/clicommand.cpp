@@ -16,12 +16,12 @@ const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
         {QStringLiteral("words"), QStringLiteral("prints an amount of money in Russian words"), runWords},
-        {QStringLiteral("init-db"), QStringLiteral("creates a database file with the schema, optionally with demo data"),
-         runInitDb},
+        {QStringLiteral("init-db"),
+         QStringLiteral("creates a database file with the schema, optionally with demo data"), runInitDb},
         {QStringLiteral("price"), QStringLiteral("prices a project table given as CSV from the database's catalogues"),
          runPrice},
-        {QStringLiteral("print"), QStringLiteral("writes an order's document as PDF, XLSX or ODT, or lists its variables"),
-         runPrint},
+        {QStringLiteral("print"),
+         QStringLiteral("writes an order's document as PDF, XLSX or ODT, or lists its variables"), runPrint},
         {QStringLiteral("catalogue"),
          QStringLiteral("exports a catalogue to CSV or XLSX, or imports one (--dry-run shows what would change)"),
          runCatalogue},

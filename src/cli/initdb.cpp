@@ -11,7 +11,8 @@ int runInitDb(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Creates FILE as a new database with the empty schema."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The database file to create; must not exist."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The database file to create; must not exist."));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Fill the catalogues with demo data and add two sample orders."));
     parser.addOption(demo);

@@ -38,9 +38,9 @@ int runPrice(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("The CSV file; \"-\" or nothing reads standard input."),
                                  QStringLiteral("[INPUT|-]"));
-    const QCommandLineOption database(
-        QStringLiteral("db"), QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption database(QStringLiteral("db"),
+                                      QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
+                                      QStringLiteral("FILE"));
     parser.addOption(database);
     if (const int exit = parseCommandLine(parser, QStringLiteral("price"), arguments); exit >= 0)
         return exit;

@@ -29,14 +29,14 @@ QString besideProgram(const QString &name)
 int runPrint(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Makes the order document of one order from the template and writes it as PDF, XLSX or ODT, or prints "
-                       "the document's variables as \"name<TAB>value\" lines.\nExit codes: 0 done; 2 bad "
-                       "arguments, an unknown order, a missing or damaged template, a value that cannot be "
-                       "computed or a file that cannot be written (no output file is left then)."));
-    const QCommandLineOption database(
-        QStringLiteral("db"), QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
-        QStringLiteral("FILE"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes the order document of one order from the template and writes it as PDF, XLSX or ODT, or prints "
+        "the document's variables as \"name<TAB>value\" lines.\nExit codes: 0 done; 2 bad "
+        "arguments, an unknown order, a missing or damaged template, a value that cannot be "
+        "computed or a file that cannot be written (no output file is left then)."));
+    const QCommandLineOption database(QStringLiteral("db"),
+                                      QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
+                                      QStringLiteral("FILE"));
     const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("The order's id."), QStringLiteral("ID"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the document as PDF."),
                                  QStringLiteral("OUT"));
@@ -45,9 +45,9 @@ int runPrint(const QStringList &arguments)
     const QCommandLineOption odt(QStringLiteral("odt"), QStringLiteral("Write the document as an ODF text document."),
                                  QStringLiteral("OUT"));
     const QCommandLineOption vars(QStringLiteral("vars"), QStringLiteral("Print the variables instead."));
-    const QCommandLineOption templateFile(
-        QStringLiteral("template"), QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption templateFile(QStringLiteral("template"),
+                                          QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
+                                          QStringLiteral("FILE"));
     parser.addOptions({database, order, pdf, xlsx, odt, vars, templateFile});
     if (const int exit = parseCommandLine(parser, QStringLiteral("print"), arguments); exit >= 0)
         return exit;
@@ -64,11 +64,13 @@ int runPrint(const QStringList &arguments)
     const qint64 id = parser.value(order).toLongLong(&idOk);
     if (!idOk)
         return fail(QStringLiteral("id заказа должен быть целым числом: %1").arg(parser.value(order)));
-    const int outputs = int(parser.isSet(pdf)) + int(parser.isSet(xlsx)) + int(parser.isSet(odt)) + int(parser.isSet(vars));
+    const int outputs =
+        int(parser.isSet(pdf)) + int(parser.isSet(xlsx)) + int(parser.isSet(odt)) + int(parser.isSet(vars));
     if (outputs != 1)
         return fail(QStringLiteral("укажите одно из --pdf OUT, --xlsx OUT, --odt OUT или --vars"));
 
-    const QString dbPath = parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
+    const QString dbPath =
+        parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
     // Opening a missing file would create an empty database.
     if (!QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("нет файла базы данных %1").arg(dbPath));

@@ -67,12 +67,11 @@ struct PricedItemColumns
     const QString &comment;
 };
 
-const PricedItemColumns kMaterialColumns{schema::ttype_materials,    schema::fmaterial_name,
-                                         schema::fmaterial_sign,     schema::fmaterial_price_n,
-                                         schema::fmaterial_price_m2, schema::fmaterial_price_m,
-                                         schema::fmaterial_comment};
-const PricedItemColumns kPaintColumns{schema::ttype_paints,    schema::fpaint_name,    schema::fpaint_sign,
-                                      schema::fpaint_price_n,  schema::fpaint_price_m2, schema::fpaint_price_m,
+const PricedItemColumns kMaterialColumns{
+    schema::ttype_materials,    schema::fmaterial_name,    schema::fmaterial_sign,   schema::fmaterial_price_n,
+    schema::fmaterial_price_m2, schema::fmaterial_price_m, schema::fmaterial_comment};
+const PricedItemColumns kPaintColumns{schema::ttype_paints,   schema::fpaint_name,     schema::fpaint_sign,
+                                      schema::fpaint_price_n, schema::fpaint_price_m2, schema::fpaint_price_m,
                                       schema::fpaint_comment};
 
 RecordUpdate pricedItemUpdate(const PricedItemColumns &columns, qint64 id, const PricedItemFields &fields)
@@ -135,16 +134,14 @@ RecordUpdate productUpdate(qint64 id, const ProductFields &fields)
 
 qint64 addMaterial(const StatementRunner &runner, const PricedItemFields &fields)
 {
-    return runner.insert(statements::kInsertMaterial,
-                         trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2, fields.priceM,
-                                  fields.comment}));
+    return runner.insert(statements::kInsertMaterial, trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2,
+                                                               fields.priceM, fields.comment}));
 }
 
 qint64 addPaint(const StatementRunner &runner, const PricedItemFields &fields)
 {
-    return runner.insert(statements::kInsertPaint,
-                         trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2, fields.priceM,
-                                  fields.comment}));
+    return runner.insert(statements::kInsertPaint, trimmed({fields.name, fields.sign, fields.priceN, fields.priceM2,
+                                                            fields.priceM, fields.comment}));
 }
 
 qint64 addProduct(const StatementRunner &runner, const ProductFields &fields)
@@ -179,8 +176,7 @@ namespace {
 
 const QString &filterStatement(FilterKind kind)
 {
-    return kind == FilterKind::Materials ? statements::kSetMaterialFilter
-                                         : statements::kSetPaintFilter;
+    return kind == FilterKind::Materials ? statements::kSetMaterialFilter : statements::kSetPaintFilter;
 }
 
 }  // namespace
@@ -207,7 +203,8 @@ void updateCatalogueCell(const StatementRunner &runner, Catalogue catalogue, qin
         throw CellEditError(QStringLiteral("Это поле нельзя изменять в таблице. Изменение не сохранено."));
     const QString &column = *known;
     if (columns.filters.contains(column) && !isIdList(text))
-        throw CellEditError(QStringLiteral("Фильтр должен быть списком номеров через запятую "
-                                           "(например 3,7,12) или пустым. Изменение не сохранено."));
+        throw CellEditError(
+            QStringLiteral("Фильтр должен быть списком номеров через запятую "
+                           "(например 3,7,12) или пустым. Изменение не сохранено."));
     runner.exec(statements::updateById(columns.table, {column}), {text, id});
 }

@@ -11,10 +11,17 @@ class StatementRunner;
 // adding, changing and deleting their records, the product types' filter lists
 // and the cells edited in place in the catalogue grids. Every value is bound.
 
-enum class Catalogue { Products, Materials, Paints };
+enum class Catalogue {
+    Products,
+    Materials,
+    Paints
+};
 
 // Which filter list of a product type: the materials that suit it or the paints.
-enum class FilterKind { Materials, Paints };
+enum class FilterKind {
+    Materials,
+    Paints
+};
 
 // The edit fields of a material or a paint, in the order the window shows them.
 struct PricedItemFields
@@ -79,8 +86,8 @@ void deleteCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, q
 // or blank list gives the id alone. An id already in the list is added again.
 QString appendedFilterList(const QString &list, qint64 id);
 // Appends the id to the product type's filter list (the list as last read, trimmed).
-void appendToFilterList(const StatementRunner &runner, FilterKind kind, qint64 productId,
-                        const QString &list, qint64 id);
+void appendToFilterList(const StatementRunner &runner, FilterKind kind, qint64 productId, const QString &list,
+                        qint64 id);
 // Clears the product type's filter list: it becomes a single blank.
 void clearFilterList(const StatementRunner &runner, FilterKind kind, qint64 productId);
 

@@ -153,8 +153,9 @@ QList<int> matchTitles(Catalogue catalogue, const SheetRow &titleRow)
     for (const QString &title : titles)
         nonEmpty += trim32(title).isEmpty() ? 0 : 1;
     if (nonEmpty == 1 && (titles.first().contains(QChar(',')) || titles.first().contains(QChar('\t'))))
-        throw CatalogueFileError(QStringLiteral("В первой строке файла один столбец: столбцы разделены не точкой "
-                                                "с запятой «;». Сохраните таблицу как CSV с разделителем «;»."));
+        throw CatalogueFileError(
+            QStringLiteral("В первой строке файла один столбец: столбцы разделены не точкой "
+                           "с запятой «;». Сохраните таблицу как CSV с разделителем «;»."));
 
     for (int cell = 0; cell < titles.size(); ++cell) {
         const QString title = trim32(titles.at(cell));
@@ -469,8 +470,9 @@ ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<S
             for (const StoredRecord &match : matches)
                 ids.append(QString::number(match.id));
             row.errorColumn = kNameColumn;
-            row.error = QStringLiteral("в справочнике несколько записей «%1» (ID %2): по наименованию не "
-                                       "выбрать, какую изменить")
+            row.error = QStringLiteral(
+                            "в справочнике несколько записей «%1» (ID %2): по наименованию не "
+                            "выбрать, какую изменить")
                             .arg(name, ids.join(QStringLiteral(", ")));
         }
         if (!row.error.isEmpty()) {

@@ -18,7 +18,12 @@ class StatementRunner;
 // One column of a catalogue, in its grid's order, with the grid's title.
 struct CatalogueColumn
 {
-    enum class Kind { Id, Text, Price, FilterList };
+    enum class Kind {
+        Id,
+        Text,
+        Price,
+        FilterList
+    };
     QString field;
     QString title;
     Kind kind = Kind::Text;
@@ -57,7 +62,12 @@ QList<SheetRow> readCatalogueFile(const QString &path);
 // One row of the file as the import would treat it.
 struct ImportRow
 {
-    enum class Status { New, Changed, Unchanged, Error };
+    enum class Status {
+        New,
+        Changed,
+        Unchanged,
+        Error
+    };
 
     struct Change
     {

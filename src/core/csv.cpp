@@ -87,8 +87,7 @@ TextTable projectFromCsv(const QByteArray &csv)
 ProjectCsvReader::ProjectCsvReader(QIODevice &device)
     : m_device(device),
       m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
-{
-}
+{}
 
 void ProjectCsvReader::readTitles()
 {
@@ -181,8 +180,9 @@ bool ProjectCsvReader::readRecord(QStringList &fields)
             if (!fill())
                 return true;
             const QChar c = m_text.at(m_pos);
-            const bool lineEnd = c == QChar('\n')
-                                 || (c == QChar('\r') && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == QChar('\n'));
+            const bool lineEnd =
+                c == QChar('\n')
+                || (c == QChar('\r') && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == QChar('\n'));
             if (c == kSeparator) {
                 ++m_pos;
                 continue;

@@ -9,7 +9,10 @@
 
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() <= 32; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
 
 QString removeBlanks(QString text)
 {
@@ -24,8 +27,7 @@ std::string roundedDigits(double value, int decimals)
 {
     char buffer[64];
     // The same text as printf's "%.14e", written several times faster.
-    *std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14).ptr =
-        '\0';
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = '\0';
     // buffer: d.dddddddddddddde[+-]xx
     const char *e = std::strchr(buffer, 'e');
     const int exponent = std::atoi(e + 1);
@@ -120,8 +122,8 @@ QString currencyText(double value)
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2233720368547758e18 - 1024)
         return {};
     const long long units = std::llrint(scaled);
-    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
-                                                   : static_cast<unsigned long long>(units);
+    const unsigned long long magnitude =
+        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
     QString text = units < 0 ? QStringLiteral("-") : QString();
     text += QString::number(magnitude / 10000ULL);
     unsigned long long fraction = magnitude % 10000ULL;

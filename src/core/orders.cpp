@@ -79,19 +79,18 @@ void changeOrder(const StatementRunner &runner, qint64 id, const OrderFields &fi
         bool cost;
     };
     const Change changes[] = {
-        {schema::forder_FIO, fields.name, false},         {schema::forder_sign, fields.sign, false},
-        {schema::forder_phone, fields.phone, false},      {schema::forder_addresse, fields.address, false},
+        {schema::forder_FIO, fields.name, false},           {schema::forder_sign, fields.sign, false},
+        {schema::forder_phone, fields.phone, false},        {schema::forder_addresse, fields.address, false},
         {schema::forder_podbor_paint, fields.podbor, true}, {schema::forder_design, fields.design, true},
-        {schema::forder_fitting, fields.fitting, true},   {schema::forder_manager, fields.manager, false},
-        {schema::forder_delivery, fields.delivery, true}, {schema::forder_comment, fields.comment, false},
+        {schema::forder_fitting, fields.fitting, true},     {schema::forder_manager, fields.manager, false},
+        {schema::forder_delivery, fields.delivery, true},   {schema::forder_comment, fields.comment, false},
     };
     TransactionGuard transaction(runner.connection());
     for (const Change &change : changes) {
         const QString value = trim32(change.text);
         if (value.isEmpty())
             continue;
-        runner.exec(orderstatements::setOrderColumn(change.column),
-                    {change.cost ? MyZeroAdd(value) : value, id});
+        runner.exec(orderstatements::setOrderColumn(change.column), {change.cost ? MyZeroAdd(value) : value, id});
     }
     transaction.commit();
 }

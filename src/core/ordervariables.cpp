@@ -8,7 +8,10 @@
 
 namespace {
 
-enum class Empty { Blank, ZeroAmount };
+enum class Empty {
+    Blank,
+    ZeroAmount
+};
 
 struct Plain
 {
@@ -42,16 +45,15 @@ const QString *const kCosts[] = {&schema::forder_podbor_paint, &schema::forder_d
 
 OrderVariables::OrderVariables(std::function<QString(const QString &)> orderField, QStringList lineTotals)
     : m_field(std::move(orderField)), m_lineTotals(std::move(lineTotals))
-{
-}
+{}
 
 const QStringList &OrderVariables::names()
 {
     static const QStringList list = {
-        QStringLiteral("num_order"), QStringLiteral("podbor"),   QStringLiteral("project"),
-        QStringLiteral("fitting"),   QStringLiteral("deliv"),    QStringLiteral("manager"),
-        QStringLiteral("addresse"),  QStringLiteral("phone"),    QStringLiteral("fio"),
-        QStringLiteral("date_order"), QStringLiteral("comment"), QStringLiteral("itogo_all"),
+        QStringLiteral("num_order"),      QStringLiteral("podbor"),    QStringLiteral("project"),
+        QStringLiteral("fitting"),        QStringLiteral("deliv"),     QStringLiteral("manager"),
+        QStringLiteral("addresse"),       QStringLiteral("phone"),     QStringLiteral("fio"),
+        QStringLiteral("date_order"),     QStringLiteral("comment"),   QStringLiteral("itogo_all"),
         QStringLiteral("itogo_all_prop"), QStringLiteral("itogo_mat"), QStringLiteral("itogo_paint"),
     };
     return list;

@@ -168,8 +168,8 @@ LinePricing priceLine(const LineInput &line, PricingRules rules)
     const Conversion length{line.length, l, PricingStep::Length};
     const Conversion width{line.width, w, PricingStep::Width};
     const Conversion thickness{line.thickness, t, PricingStep::Thickness};
-    const std::array<const Conversion *, 4> order = add ? std::array{&length, &width, &thickness, &quantity}
-                                                        : std::array{&quantity, &length, &width, &thickness};
+    const std::array<const Conversion *, 4> order =
+        add ? std::array{&length, &width, &thickness, &quantity} : std::array{&quantity, &length, &width, &thickness};
     for (const Conversion *conversion : order) {
         const std::optional<double> value = parseNumber(conversion->text);
         if (!value)

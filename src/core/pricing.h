@@ -19,23 +19,31 @@ inline const QStringList kPriceTypes = {
 };
 
 namespace PriceType {
-enum : int { None = 0, PerPiece = 1, PerSquareMetre = 2, PerRunningMetre = 3 };
-}
+enum : int {
+    None = 0,
+    PerPiece = 1,
+    PerSquareMetre = 2,
+    PerRunningMetre = 3
+};
+}  // namespace PriceType
 
 // Painting methods, leading blanks included, in the order of the selection
 // window's painting method box.
 inline const QStringList kPaintingMethods = {
-    QStringLiteral(" Без покраски."),
-    QStringLiteral(" Полностью."),
-    QStringLiteral(" Верх, торцы, вылеты."),
-    QStringLiteral(" Верх."),
-    QStringLiteral(" Погонные метры."),
-    QStringLiteral(" Штучно."),
+    QStringLiteral(" Без покраски."), QStringLiteral(" Полностью."),      QStringLiteral(" Верх, торцы, вылеты."),
+    QStringLiteral(" Верх."),         QStringLiteral(" Погонные метры."), QStringLiteral(" Штучно."),
 };
 
 namespace PaintingMethod {
-enum : int { NoPainting = 0, Full = 1, TopEdgesOverhangs = 2, Top = 3, RunningMetres = 4, Pieces = 5 };
-}
+enum : int {
+    NoPainting = 0,
+    Full = 1,
+    TopEdgesOverhangs = 2,
+    Top = 3,
+    RunningMetres = 4,
+    Pieces = 5
+};
+}  // namespace PaintingMethod
 
 // The price type a cell text names: the text exactly as it stands (blanks and case
 // count) equal to "за шт.", "за кв.м" or "за пог.м". Any other text, the empty one

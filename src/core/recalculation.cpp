@@ -57,8 +57,7 @@ public:
     CatalogueLookup(const QSqlDatabase &db, const Catalogue &catalogue, const QSet<QString> &names)
     {
         const QString sql = statements::selectByNames(
-            catalogue.table, catalogue.name,
-            {catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre});
+            catalogue.table, catalogue.name, {catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre});
         QJsonArray array;
         for (const QString &name : names)
             array.append(name);
@@ -238,8 +237,7 @@ CataloguePrices RowPricer::Lookup::prices(const QString &name)
 RowPricer::RowPricer(const QSqlDatabase &db)
     : m_materials(db, materialsCatalogue().table, materialsCatalogue().name, priceFields(materialsCatalogue())),
       m_paints(db, paintsCatalogue().table, paintsCatalogue().name, priceFields(paintsCatalogue()))
-{
-}
+{}
 
 LinePricing RowPricer::price(QStringList &cells)
 {

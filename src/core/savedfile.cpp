@@ -35,6 +35,7 @@ void SavedFile::commit()
     std::filesystem::rename(std::filesystem::path(m_temporary.toStdU16String()),
                             std::filesystem::path(m_target.toStdU16String()), error);
     if (error)
-        throw FileError(QStringLiteral("Файл %1 не записан: %2").arg(m_target, QString::fromLocal8Bit(error.message())));
+        throw FileError(
+            QStringLiteral("Файл %1 не записан: %2").arg(m_target, QString::fromLocal8Bit(error.message())));
     m_committed = true;
 }

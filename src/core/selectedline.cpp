@@ -6,8 +6,7 @@
 #include "numbers.h"
 #include "pickers.h"
 
-LineInput selectedLine(const List &products, const List &materials, const List &paints,
-                       const TypedLineFields &typed)
+LineInput selectedLine(const List &products, const List &materials, const List &paints, const TypedLineFields &typed)
 {
     LineInput line;
     line.productName = products.text(schema::fproduct_name);

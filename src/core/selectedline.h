@@ -27,8 +27,7 @@ struct TypedLineFields
 
 // The line to price: the current product type's name and sign, the current
 // material's and paint's names, signs and three prices, and the typed fields.
-LineInput selectedLine(const List &products, const List &materials, const List &paints,
-                       const TypedLineFields &typed);
+LineInput selectedLine(const List &products, const List &materials, const List &paints, const TypedLineFields &typed);
 
 // Reopens the list with the statement.
 void reopenWith(List &list, const QString &statement);

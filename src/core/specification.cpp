@@ -51,8 +51,9 @@ CurrencyTotals currencyTotals(const OrderTotals &totals)
 {
     CurrencyTotals texts{currencyText(totals.material), currencyText(totals.total), currencyText(totals.painting)};
     if (texts.material.isEmpty() || texts.total.isEmpty() || texts.painting.isEmpty())
-        throw CostTextError(QStringLiteral("Суммы строк спецификации слишком велики, чтобы записать их в заказ. "
-                                           "Проверьте стоимости строк; ничего не изменено."));
+        throw CostTextError(
+            QStringLiteral("Суммы строк спецификации слишком велики, чтобы записать их в заказ. "
+                           "Проверьте стоимости строк; ничего не изменено."));
     return texts;
 }
 
@@ -107,8 +108,7 @@ OrderTotals lineTotals(const StatementRunner &runner, qint64 orderId)
     return totals;
 }
 
-int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const ProjectTable &project, int first,
-                        int last)
+int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const ProjectTable &project, int first, int last)
 {
     // The project's costs are checked before anything is written.
     const OrderTotals added = projectTotals(project, first, last);

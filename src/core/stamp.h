@@ -13,8 +13,8 @@ QString recordDate(const QDateTime &time);
 
 // Which characters a typed record time may use as separators.
 enum class StampSeparators {
-    Standard,   // / . blank : - \ =
-    CommaToo,   // the same and the comma
+    Standard,  // / . blank : - \ =
+    CommaToo,  // the same and the comma
 };
 
 // The typed text with every separator replaced by "_", the rest kept.

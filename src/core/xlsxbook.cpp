@@ -247,8 +247,7 @@ QString cellText(QXmlStreamReader &xml, const QStringList &strings)
     return value;  // inline strings, booleans and errors as their text
 }
 
-QList<SheetRow> sheetRows(const QByteArray &data, const QStringList &strings, const QString &path,
-                          const QString &part)
+QList<SheetRow> sheetRows(const QByteArray &data, const QStringList &strings, const QString &path, const QString &part)
 {
     QList<SheetRow> rows;
     QXmlStreamReader xml(data);

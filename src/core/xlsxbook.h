@@ -17,7 +17,11 @@ public:
 // One column of a sheet the program writes.
 struct XlsxColumn
 {
-    enum class Kind { Text, Whole, Money };
+    enum class Kind {
+        Text,
+        Whole,
+        Money
+    };
     QString title;
     Kind kind = Kind::Text;
     double width = 12;  // in characters

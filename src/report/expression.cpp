@@ -2,8 +2,7 @@
 
 ExpressionEvaluator::ExpressionEvaluator(Variables variables, QHash<QString, const ReportDataSet *> dataSets)
     : m_variables(std::move(variables)), m_dataSets(std::move(dataSets))
-{
-}
+{}
 
 QString ExpressionEvaluator::expand(const QString &text, const Scope &scope) const
 {

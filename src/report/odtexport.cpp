@@ -257,6 +257,6 @@ void OdtExport::write(const ReportDocument &document, const QString &path, const
         throw ReportError(QStringLiteral("не удалось составить документ ODT"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
-        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }

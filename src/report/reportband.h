@@ -16,7 +16,12 @@
 // - PageFooter: at the bottom of every page; its height is kept free on every page.
 struct ReportBand
 {
-    enum class Kind { Title, PageHeader, Data, PageFooter };
+    enum class Kind {
+        Title,
+        PageHeader,
+        Data,
+        PageFooter
+    };
 
     Kind kind = Kind::Data;
     QString name;

@@ -13,11 +13,10 @@ constexpr double kSameTop = 0.05;  // mm: objects this close share a row
 
 ReportDocument::ReportDocument(ReportTemplate report, ExpressionEvaluator evaluator)
     : m_template(std::move(report)), m_evaluator(std::move(evaluator))
-{
-}
+{}
 
 ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope,
-                                                bool growth) const
+                                                 bool growth) const
 {
     Measured m;
     const qsizetype n = band.objects.size();
@@ -43,8 +42,9 @@ ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const E
     QList<qsizetype> order(n);
     for (qsizetype i = 0; i < n; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return band.objects.at(a).rect.top() < band.objects.at(b).rect.top(); });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return band.objects.at(a).rect.top() < band.objects.at(b).rect.top();
+    });
     QList<double> stretch(n, 0.0), shift(n, 0.0);
     for (qsizetype i = 0; i < n; ++i) {
         const QRectF &r = band.objects.at(i).rect;

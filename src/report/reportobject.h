@@ -38,9 +38,21 @@ struct ReportFrame
 // of 0 makes it vertical, a height of 0 horizontal.
 struct ReportObject
 {
-    enum class Kind { Text, Picture, Line };
-    enum class HAlign { Left, Center, Right };
-    enum class VAlign { Top, Center, Bottom };
+    enum class Kind {
+        Text,
+        Picture,
+        Line
+    };
+    enum class HAlign {
+        Left,
+        Center,
+        Right
+    };
+    enum class VAlign {
+        Top,
+        Center,
+        Bottom
+    };
 
     Kind kind = Kind::Text;
     QString name;
@@ -56,8 +68,8 @@ struct ReportObject
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
-    ReportFrame frame;         // lines along the chosen sides
-    QColor background;         // invalid: none
+    ReportFrame frame;  // lines along the chosen sides
+    QColor background;  // invalid: none
 
     // Picture
     QByteArray picture;  // PNG

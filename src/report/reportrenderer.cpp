@@ -93,8 +93,8 @@ void ReportRenderer::writePdf(const ReportDocument &document, const QString &pat
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("не удалось создать файл %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("не удалось создать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("c_tamrik"));
@@ -111,8 +111,8 @@ void ReportRenderer::writePdf(const ReportDocument &document, const QString &pat
         painter.end();
     }
     if (!file.commit())
-        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 void ReportRenderer::print(const ReportDocument &document, QPrinter &printer, const Progress &progress)

@@ -7,10 +7,8 @@
 #include <QXmlStreamWriter>
 #include <cmath>
 
-TemplateError::TemplateError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+TemplateError::TemplateError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+{}
 
 namespace {
 
@@ -69,9 +67,12 @@ QString frameText(const ReportFrame &f)
 QString hAlignName(ReportObject::HAlign a)
 {
     switch (a) {
-    case ReportObject::HAlign::Center: return QStringLiteral("center");
-    case ReportObject::HAlign::Right: return QStringLiteral("right");
-    case ReportObject::HAlign::Left: break;
+    case ReportObject::HAlign::Center:
+        return QStringLiteral("center");
+    case ReportObject::HAlign::Right:
+        return QStringLiteral("right");
+    case ReportObject::HAlign::Left:
+        break;
     }
     return QStringLiteral("left");
 }
@@ -79,9 +80,12 @@ QString hAlignName(ReportObject::HAlign a)
 QString vAlignName(ReportObject::VAlign a)
 {
     switch (a) {
-    case ReportObject::VAlign::Center: return QStringLiteral("center");
-    case ReportObject::VAlign::Bottom: return QStringLiteral("bottom");
-    case ReportObject::VAlign::Top: break;
+    case ReportObject::VAlign::Center:
+        return QStringLiteral("center");
+    case ReportObject::VAlign::Bottom:
+        return QStringLiteral("bottom");
+    case ReportObject::VAlign::Top:
+        break;
     }
     return QStringLiteral("top");
 }
@@ -185,7 +189,7 @@ public:
         return f;
     }
 
-    template<typename E, size_t N>
+    template <typename E, size_t N>
     E choice(const char *name, E fallback, const std::pair<E, const char *> (&names)[N]) const
     {
         if (!has(name))
@@ -211,10 +215,12 @@ private:
     QXmlStreamReader &m_xml;
 };
 
-constexpr std::pair<ReportObject::HAlign, const char *> kHAligns[] = {
-    {ReportObject::HAlign::Left, "left"}, {ReportObject::HAlign::Center, "center"}, {ReportObject::HAlign::Right, "right"}};
-constexpr std::pair<ReportObject::VAlign, const char *> kVAligns[] = {
-    {ReportObject::VAlign::Top, "top"}, {ReportObject::VAlign::Center, "center"}, {ReportObject::VAlign::Bottom, "bottom"}};
+constexpr std::pair<ReportObject::HAlign, const char *> kHAligns[] = {{ReportObject::HAlign::Left, "left"},
+                                                                      {ReportObject::HAlign::Center, "center"},
+                                                                      {ReportObject::HAlign::Right, "right"}};
+constexpr std::pair<ReportObject::VAlign, const char *> kVAligns[] = {{ReportObject::VAlign::Top, "top"},
+                                                                      {ReportObject::VAlign::Center, "center"},
+                                                                      {ReportObject::VAlign::Bottom, "bottom"}};
 constexpr std::pair<bool, const char *> kOrientations[] = {{false, "portrait"}, {true, "landscape"}};
 
 ReportObject readObject(QXmlStreamReader &xml, const Reader &r)
@@ -392,7 +398,8 @@ QByteArray TemplateFile::toXml(const ReportTemplate &report)
     w.writeEmptyElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("paper-width"), number(p.paperWidth));
     w.writeAttribute(QStringLiteral("paper-height"), number(p.paperHeight));
-    w.writeAttribute(QStringLiteral("orientation"), p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("orientation"),
+                     p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("margin-left"), number(p.marginLeft));
     w.writeAttribute(QStringLiteral("margin-top"), number(p.marginTop));
     w.writeAttribute(QStringLiteral("margin-right"), number(p.marginRight));

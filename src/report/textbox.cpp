@@ -10,9 +10,12 @@ namespace {
 Qt::Alignment horizontal(ReportObject::HAlign a)
 {
     switch (a) {
-    case ReportObject::HAlign::Center: return Qt::AlignHCenter;
-    case ReportObject::HAlign::Right: return Qt::AlignRight;
-    case ReportObject::HAlign::Left: break;
+    case ReportObject::HAlign::Center:
+        return Qt::AlignHCenter;
+    case ReportObject::HAlign::Right:
+        return Qt::AlignRight;
+    case ReportObject::HAlign::Left:
+        break;
     }
     return Qt::AlignLeft;
 }

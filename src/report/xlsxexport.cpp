@@ -16,7 +16,11 @@
 
 namespace {
 
-enum class NumberKind { None, Plain, Amount };
+enum class NumberKind {
+    None,
+    Plain,
+    Amount
+};
 
 // "1 500,00" (blanks or U+00A0 between groups), "-3,5", "12": a number text as the
 // program writes them. Phones, dates and signs do not match.
@@ -77,7 +81,8 @@ QList<Piece> pieces(const QString &templateText, const QString &expanded)
         if (i + 1 == literals.size())
             break;
         const QString &next = literals.at(i + 1);
-        const qsizetype end = next.isEmpty() ? (i + 2 == literals.size() ? expanded.size() : -1) : expanded.indexOf(next, at);
+        const qsizetype end =
+            next.isEmpty() ? (i + 2 == literals.size() ? expanded.size() : -1) : expanded.indexOf(next, at);
         if (end < 0)
             return {};
         out.append({expanded.mid(at, end - at), true});
@@ -116,7 +121,8 @@ public:
         const QList<double> &cols = m_grid.columns();
         for (int c = 0; c + 1 < cols.size(); ++c) {
             // Column widths are in characters of the default font, about 7 px at 96 dpi.
-            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), mmToPx(cols.at(c + 1) - cols.at(c)) / 7.0, nullptr);
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), mmToPx(cols.at(c + 1) - cols.at(c)) / 7.0,
+                                 nullptr);
         }
 
         QList<lxw_row_t> breaks;
@@ -153,19 +159,19 @@ public:
 private:
     lxw_format *format(const ReportObject &o, NumberKind kind)
     {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
-                                .arg(o.fontFamily)
-                                .arg(o.fontSize)
-                                .arg(o.bold)
-                                .arg(o.italic)
-                                .arg(o.color.name())
-                                .arg(int(o.hAlign))
-                                .arg(int(o.vAlign))
-                                .arg(o.wordWrap)
-                                .arg(int(o.frame.left) | int(o.frame.top) << 1 | int(o.frame.right) << 2 |
-                                     int(o.frame.bottom) << 3)
-                                .arg(o.background.isValid() ? o.background.name() : QString())
-                                .arg(int(kind));
+        const QString key =
+            QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
+                .arg(o.fontFamily)
+                .arg(o.fontSize)
+                .arg(o.bold)
+                .arg(o.italic)
+                .arg(o.color.name())
+                .arg(int(o.hAlign))
+                .arg(int(o.vAlign))
+                .arg(o.wordWrap)
+                .arg(int(o.frame.left) | int(o.frame.top) << 1 | int(o.frame.right) << 2 | int(o.frame.bottom) << 3)
+                .arg(o.background.isValid() ? o.background.name() : QString())
+                .arg(int(kind));
         if (lxw_format *f = m_formats.value(key))
             return f;
         lxw_format *f = workbook_add_format(m_book);
@@ -285,7 +291,8 @@ void XlsxExport::write(const ReportDocument &document, const QString &path, cons
     // Written beside the target first and moved over it only when complete.
     QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.c_tamrik-XXXXXX.xlsx"));
     if (!temporary.open())
-        throw ReportError(QStringLiteral("не удалось создать файл в папке %1").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        throw ReportError(QStringLiteral("не удалось создать файл в папке %1")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     temporary.close();
     {
         Writer writer(document, QFile::encodeName(temporary.fileName()));
@@ -294,7 +301,8 @@ void XlsxExport::write(const ReportDocument &document, const QString &path, cons
     }
     QFile::remove(path);
     if (!temporary.rename(path))
-        throw ReportError(QStringLiteral("не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), temporary.errorString()));
+        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
+                              .arg(QDir::toNativeSeparators(path), temporary.errorString()));
     temporary.setAutoRemove(false);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                     | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -128,8 +128,9 @@ private slots:
         for (int pixels : {11, 13, 16}) {
             const int regular = widestGap(tahoma(pixels), QStringLiteral("Выбрано"));
             const int bold = widestGap(tahoma(pixels, true), QStringLiteral("Выбрано"));
-            QVERIFY2(bold <= regular, qPrintable(QStringLiteral("%1 px: bold gap %2, regular gap %3")
-                                                     .arg(pixels).arg(bold).arg(regular)));
+            QVERIFY2(
+                bold <= regular,
+                qPrintable(QStringLiteral("%1 px: bold gap %2, regular gap %3").arg(pixels).arg(bold).arg(regular)));
         }
     }
 
@@ -176,14 +177,14 @@ private slots:
 
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                     QStringLiteral("c_tamrik")};
-        QTRY_VERIFY2_WITH_TIMEOUT(!output(xdotool, search, environment).isEmpty(),
-                                  qPrintable(QStringLiteral("no window; the program %1; it printed: %2")
-                                                 .arg(running.state() == QProcess::Running
-                                                          ? QStringLiteral("runs")
-                                                          : QStringLiteral("ended with %1").arg(running.exitCode()),
-                                                      QString::fromUtf8(readAll(folder.filePath(
-                                                          QStringLiteral("output.txt")))))),
-                                  60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !output(xdotool, search, environment).isEmpty(),
+            qPrintable(QStringLiteral("no window; the program %1; it printed: %2")
+                           .arg(running.state() == QProcess::Running
+                                    ? QStringLiteral("runs")
+                                    : QStringLiteral("ended with %1").arg(running.exitCode()),
+                                QString::fromUtf8(readAll(folder.filePath(QStringLiteral("output.txt")))))),
+            60000);
         const QStringList windows = output(xdotool, search, environment).split(QLatin1Char('\n'));
         QCOMPARE(windows.size(), 1);
         QCOMPARE(output(xdotool, {QStringLiteral("getwindowname"), windows.first()}, environment),

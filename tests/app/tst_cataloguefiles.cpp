@@ -19,10 +19,11 @@
 
 namespace {
 
-const QByteArray kMaterials = "\xEF\xBB\xBFНаименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n"
-                              "Фанера 18 мм;ФК 1525×1525;;700;;Берёза, сорт 2/2\r\n"
-                              "Фанера 30 мм;ФК;;1 100,00;;новая\r\n"
-                              "Фанера 21 мм;ФК 1525×1525;;760;;Берёза, сорт 2/2\r\n";
+const QByteArray kMaterials =
+    "\xEF\xBB\xBFНаименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n"
+    "Фанера 18 мм;ФК 1525×1525;;700;;Берёза, сорт 2/2\r\n"
+    "Фанера 30 мм;ФК;;1 100,00;;новая\r\n"
+    "Фанера 21 мм;ФК 1525×1525;;760;;Берёза, сорт 2/2\r\n";
 const QByteArray kFaultyRow = "Щит липа;ЛЩ;;цена по запросу;;\r\n";
 
 QWidget *catalogueWindow(AppFixture &app, Catalogue catalogue)
@@ -137,7 +138,8 @@ void TestCatalogueFiles::buttonsStandClearOfTheWindowsControls()
         const QRect place(button->mapTo(window, QPoint()), button->size());
         QVERIFY(window->rect().contains(place));
         QVERIFY(button->width() >= button->sizeHint().width());
-        for (QWidget *control : {static_cast<QWidget *>(grid), static_cast<QWidget *>(window->findChild<Navigator *>())}) {
+        for (QWidget *control :
+             {static_cast<QWidget *>(grid), static_cast<QWidget *>(window->findChild<Navigator *>())}) {
             QVERIFY(control);
             const QRect other(control->mapTo(window, QPoint()), control->size());
             QVERIFY2(!place.intersects(other), qPrintable(control->objectName()));
@@ -164,8 +166,8 @@ void TestCatalogueFiles::exportThenImportShowsNoChange()
     button->actExport->trigger();
     const QString written = app.folder() + file + (file.contains('.') ? "" : ".xlsx");
     QVERIFY(QFile::exists(written));
-    QCOMPARE(app.dialogs.messages(), QStringList{"Справочник «" + catalogueCaption(catalogue)
-                                                 + "» выгружен в файл " + written});
+    QCOMPARE(app.dialogs.messages(),
+             QStringList{"Справочник «" + catalogueCaption(catalogue) + "» выгружен в файл " + written});
 
     Seen seen;
     app.dialogs.onModal = [&](QDialog &dialog) {

@@ -14,7 +14,12 @@ const QString kBadConnection = QStringLiteral("Некорректные данн
 const QString kDamaged = QStringLiteral("База данных повреждена, изменения не сохраняются.");
 const QString kBusy = QStringLiteral("База данных занята другой программой: ");
 
-enum class Command { AddMaterial, AddPaint, AddProduct, AddMaterialToFilter };
+enum class Command {
+    AddMaterial,
+    AddPaint,
+    AddProduct,
+    AddMaterialToFilter
+};
 
 void run(AppFixture &app, Command command)
 {

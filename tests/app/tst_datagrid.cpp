@@ -108,10 +108,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("title");
         QTest::addColumn<qint64>("firstId");
-        QTest::newRow("ID") << "id" << "ID" << qint64(1);
-        QTest::newRow("customer") << "forder_FIO" << "Наименование (Ф.И.О.)" << qint64(1);
-        QTest::newRow("manager") << "forder_manager" << "Менеджер" << qint64(2);
-        QTest::newRow("record stamp") << "forder_create" << "Дата записи" << qint64(1);
+        QTest::newRow("ID") << "id"
+                            << "ID" << qint64(1);
+        QTest::newRow("customer") << "forder_FIO"
+                                  << "Наименование (Ф.И.О.)" << qint64(1);
+        QTest::newRow("manager") << "forder_manager"
+                                 << "Менеджер" << qint64(2);
+        QTest::newRow("record stamp") << "forder_create"
+                                      << "Дата записи" << qint64(1);
     }
     void titleClickSortsOrders()
     {
@@ -160,8 +164,8 @@ private slots:
         AppFixture app;
         MainForm &main = app.main();
         List &lines = app.data.ZQ_nomenkl;
-        lines.setStatement(QStringLiteral("select * from tnomenkl where fnomenkl_forder=? order by fnomenkl_product_name"),
-                           {2});
+        lines.setStatement(
+            QStringLiteral("select * from tnomenkl where fnomenkl_forder=? order by fnomenkl_product_name"), {2});
         lines.open();
         const int count = lines.recordCount();
         QVERIFY(count > 0);
@@ -294,25 +298,36 @@ private slots:
         const int remembered = int(DataGrid::SearchColumn::Remembered);
         const int current = int(DataGrid::SearchColumn::Current);
         const int currentRemembered = int(DataGrid::SearchColumn::CurrentRemembered);
-        QTest::newRow("remembered column") << remembered << "forder_FIO" << "forder_manager" << QStringList()
-                                           << "Б" << qint64(1) << "forder_FIO" << "Б";
-        QTest::newRow("current column") << current << "forder_FIO" << "forder_manager" << QStringList() << "Б"
-                                        << qint64(3) << "forder_FIO" << "Б";
-        QTest::newRow("current column remembered") << currentRemembered << "forder_FIO" << "forder_manager"
-                                                   << QStringList() << "Б" << qint64(3) << "forder_manager" << "Б";
-        QTest::newRow("ignored column") << current << "" << "forder_manager" << QStringList{"forder_manager"}
-                                        << "Б" << qint64(12) << "" << "";
-        QTest::newRow("case-sensitive") << remembered << "forder_FIO" << "forder_FIO" << QStringList() << "б"
-                                        << qint64(12) << "forder_FIO" << "б";
-        QTest::newRow("no remembered column: first column") << remembered << "" << "forder_manager"
-                                                            << QStringList() << "В" << qint64(3) << "" << "В";
-        QTest::newRow("remembered column of another list: first column")
-            << remembered << "fpaint_name" << "forder_manager" << QStringList() << "В" << qint64(3) << "fpaint_name"
+        QTest::newRow("remembered column") << remembered << "forder_FIO"
+                                           << "forder_manager" << QStringList() << "Б" << qint64(1) << "forder_FIO"
+                                           << "Б";
+        QTest::newRow("current column") << current << "forder_FIO"
+                                        << "forder_manager" << QStringList() << "Б" << qint64(3) << "forder_FIO"
+                                        << "Б";
+        QTest::newRow("current column remembered")
+            << currentRemembered << "forder_FIO"
+            << "forder_manager" << QStringList() << "Б" << qint64(3) << "forder_manager"
+            << "Б";
+        QTest::newRow("ignored column") << current << ""
+                                        << "forder_manager" << QStringList{"forder_manager"} << "Б" << qint64(12) << ""
+                                        << "";
+        QTest::newRow("case-sensitive") << remembered << "forder_FIO"
+                                        << "forder_FIO" << QStringList() << "б" << qint64(12) << "forder_FIO"
+                                        << "б";
+        QTest::newRow("no remembered column: first column")
+            << remembered << ""
+            << "forder_manager" << QStringList() << "В" << qint64(3) << ""
             << "В";
-        QTest::newRow("id equals the number") << current << "" << "id" << QStringList() << "1" << qint64(1) << ""
+        QTest::newRow("remembered column of another list: first column")
+            << remembered << "fpaint_name"
+            << "forder_manager" << QStringList() << "В" << qint64(3) << "fpaint_name"
+            << "В";
+        QTest::newRow("id equals the number") << current << ""
+                                              << "id" << QStringList() << "1" << qint64(1) << ""
                                               << "1";
-        QTest::newRow("id and a text that is no number") << current << "" << "id" << QStringList() << "x"
-                                                         << qint64(12) << "" << "x";
+        QTest::newRow("id and a text that is no number") << current << ""
+                                                         << "id" << QStringList() << "x" << qint64(12) << ""
+                                                         << "x";
     }
     void searchColumn()
     {
@@ -398,10 +413,10 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("to");
-        QTest::newRow("right from a frozen column") << QStringLiteral("forder_manager") << int(Qt::Key_Right)
-                                                    << QStringLiteral("id");
-        QTest::newRow("left from a scrolling column") << QStringLiteral("forder_price") << int(Qt::Key_Left)
-                                                      << QStringLiteral("id");
+        QTest::newRow("right from a frozen column")
+            << QStringLiteral("forder_manager") << int(Qt::Key_Right) << QStringLiteral("id");
+        QTest::newRow("left from a scrolling column")
+            << QStringLiteral("forder_price") << int(Qt::Key_Left) << QStringLiteral("id");
     }
 
     void arrowKeysBringCellsOutFromUnderFrozenColumns()
@@ -448,7 +463,8 @@ private slots:
         QVERIFY(columns.size() > 1);
         for (int visible = 0; visible < columns.size(); ++visible) {
             QCOMPARE(main.specification->dbgrdh1->widthAt(visible), visible == 0 ? 30 : 10);
-            QCOMPARE(main.specification->dbgrdh1->columnWidth(lines.fieldIndex(columns.at(visible).field)), visible == 0 ? 30 : 10);
+            QCOMPARE(main.specification->dbgrdh1->columnWidth(lines.fieldIndex(columns.at(visible).field)),
+                     visible == 0 ? 30 : 10);
         }
     }
 

@@ -23,7 +23,10 @@ struct Key
 };
 using Keys = QList<Key>;
 
-Key typed(char c) { return {Qt::Key_unknown, QString(QChar(c))}; }
+Key typed(char c)
+{
+    return {Qt::Key_unknown, QString(QChar(c))};
+}
 const Key kDelete{Qt::Key_Delete, QString(QChar(0x7f))};
 const Key kBackspace{Qt::Key_Backspace, QString(QChar(8))};
 const Key kEscape{Qt::Key_Escape, QString(QChar(27))};
@@ -34,7 +37,10 @@ const Key kShiftRight{Qt::Key_Right, {}, Qt::ShiftModifier};
 const Key kCtrlV{Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier};
 const Key kShiftInsert{Qt::Key_Insert, {}, Qt::ShiftModifier};
 
-KeyFilter::Filter filterNamed(const QString &name) { return name == QLatin1String("Klava") ? &Klava : &Klava2; }
+KeyFilter::Filter filterNamed(const QString &name)
+{
+    return name == QLatin1String("Klava") ? &Klava : &Klava2;
+}
 
 }  // namespace
 
@@ -53,24 +59,34 @@ private slots:
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("Delete deletes") << "Klava" << "1234" << 1 << "" << Keys{kDelete} << "134";
-        QTest::newRow("Delete twice, whole numbers") << "Klava2" << "1234" << 1 << "" << Keys{kDelete, kDelete} << "14";
-        QTest::newRow("Backspace deletes") << "Klava" << "1234" << 2 << "" << Keys{kBackspace} << "134";
-        QTest::newRow("Escape types nothing") << "Klava" << "12" << 2 << "" << Keys{kEscape} << "12";
+        QTest::newRow("Delete deletes") << "Klava"
+                                        << "1234" << 1 << "" << Keys{kDelete} << "134";
+        QTest::newRow("Delete twice, whole numbers") << "Klava2"
+                                                     << "1234" << 1 << "" << Keys{kDelete, kDelete} << "14";
+        QTest::newRow("Backspace deletes") << "Klava"
+                                           << "1234" << 2 << "" << Keys{kBackspace} << "134";
+        QTest::newRow("Escape types nothing") << "Klava"
+                                              << "12" << 2 << "" << Keys{kEscape} << "12";
         QTest::newRow("Home, End and arrows move")
-            << "Klava2" << "12" << 1 << "" << Keys{kHome, typed('7'), kEnd, kLeft, typed('8')} << "7182";
+            << "Klava2"
+            << "12" << 1 << "" << Keys{kHome, typed('7'), kEnd, kLeft, typed('8')} << "7182";
         QTest::newRow("selection replaced by a point")
-            << "Klava" << "1234" << 0 << "" << Keys{kShiftRight, kShiftRight, typed('.')} << ",34";
-        QTest::newRow("typed letter is a blank") << "Klava" << "12" << 2 << "" << Keys{typed('a')} << "12 ";
-        QTest::newRow("typed comma in a whole field is a blank")
-            << "Klava2" << "12" << 2 << "" << Keys{typed(',')} << "12 ";
-        QTest::newRow("Ctrl+V pastes through the filter")
-            << "Klava" << "1" << 1 << "2.5" << Keys{kCtrlV} << "12,5";
-        QTest::newRow("Shift+Insert pastes through the filter")
-            << "Klava2" << "" << 0 << "1a2,5" << Keys{kShiftInsert} << "1 2 5";
-        QTest::newRow("pasted line end is a blank") << "Klava" << "" << 0 << "7\r\n" << Keys{kCtrlV} << "7  ";
+            << "Klava"
+            << "1234" << 0 << "" << Keys{kShiftRight, kShiftRight, typed('.')} << ",34";
+        QTest::newRow("typed letter is a blank") << "Klava"
+                                                 << "12" << 2 << "" << Keys{typed('a')} << "12 ";
+        QTest::newRow("typed comma in a whole field is a blank") << "Klava2"
+                                                                 << "12" << 2 << "" << Keys{typed(',')} << "12 ";
+        QTest::newRow("Ctrl+V pastes through the filter") << "Klava"
+                                                          << "1" << 1 << "2.5" << Keys{kCtrlV} << "12,5";
+        QTest::newRow("Shift+Insert pastes through the filter") << "Klava2"
+                                                                << "" << 0 << "1a2,5" << Keys{kShiftInsert} << "1 2 5";
+        QTest::newRow("pasted line end is a blank") << "Klava"
+                                                    << "" << 0 << "7\r\n"
+                                                    << Keys{kCtrlV} << "7  ";
         QTest::newRow("paste replaces the selection")
-            << "Klava" << "999" << 0 << "4.5" << Keys{kShiftRight, kShiftRight, kShiftRight, kCtrlV} << "4,5";
+            << "Klava"
+            << "999" << 0 << "4.5" << Keys{kShiftRight, kShiftRight, kShiftRight, kCtrlV} << "4,5";
     }
     void keys()
     {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char *const kButtons[] = {"btn2", "btn3", "btn4", "btn5", "BitBtn1", "BitBtn6",
+const char *const kButtons[] = {"btn2",    "btn3",       "btn4",       "btn5",          "BitBtn1", "BitBtn6",
                                 "BitBtn7", "btn_podbor", "btn_recalc", "btn_add_order", "btn6"};
 
 void typeText(QWidget *widget, const QString &text)
@@ -62,12 +62,9 @@ private slots:
     {
         AppFixture app;
         const QList<QPair<QWidget *, QString>> windows = {
-            {&app.windows->f_new_card, "Форма подбора"},
-            {&app.windows->f_materials, "Материалы"},
-            {&app.windows->f_products, "Изделия"},
-            {&app.windows->f_paints, "Лакокрасочные материалы"},
-            {&app.windows->F_sel_mat, "Выбор материала"},
-            {&app.windows->f_sel_paint, "Выбор краски"},
+            {&app.windows->f_new_card, "Форма подбора"},    {&app.windows->f_materials, "Материалы"},
+            {&app.windows->f_products, "Изделия"},          {&app.windows->f_paints, "Лакокрасочные материалы"},
+            {&app.windows->F_sel_mat, "Выбор материала"},   {&app.windows->f_sel_paint, "Выбор краски"},
             {&app.windows->Packetdel, "Пакетное удаление"},
         };
         const QStringList names = {"f_new_card", "f_materials", "f_products", "f_paints",
@@ -122,13 +119,20 @@ private slots:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("enabled");  // one letter per button of kButtons: 1 enabled, 0 disabled
-        QTest::newRow("no argument") << "" << "11111111101";
-        QTest::newRow("admin") << "admin" << "11111111101";
-        QTest::newRow("writer") << "writer" << "11101111101";
-        QTest::newRow("order") << "order" << "01111111101";
-        QTest::newRow("capitalised") << "Admin" << "00100000001";
-        QTest::newRow("other") << "guest" << "00100000001";
-        QTest::newRow("blank") << " " << "00100000001";
+        QTest::newRow("no argument") << ""
+                                     << "11111111101";
+        QTest::newRow("admin") << "admin"
+                               << "11111111101";
+        QTest::newRow("writer") << "writer"
+                                << "11101111101";
+        QTest::newRow("order") << "order"
+                               << "01111111101";
+        QTest::newRow("capitalised") << "Admin"
+                                     << "00100000001";
+        QTest::newRow("other") << "guest"
+                               << "00100000001";
+        QTest::newRow("blank") << " "
+                               << "00100000001";
     }
     void roles()
     {
@@ -148,17 +152,30 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("btn6") << "btn6" << "Очистить поля" << "Очистить все поля заказа" << QRect(472, 54, 169, 30);
-        QTest::newRow("btn2") << "btn2" << "Создать заказ" << "" << QRect(472, 88, 169, 30);
-        QTest::newRow("btn5") << "btn5" << "Редактор печати" << "Редактор шаблона печати" << QRect(1008, 88, 153, 30);
-        QTest::newRow("btn_podbor") << "btn_podbor" << "Открыть подбор" << "Подбор проекта спецификации"
-                                    << QRect(48, 16, 169, 25);
-        QTest::newRow("btn_recalc") << "btn_recalc" << "Пересчет " << "Пересчет таблицы проекта спецификации"
-                                    << QRect(608, 16, 129, 25);
-        QTest::newRow("BitBtn1") << "BitBtn1" << "Cпецификация" << "Открыть спецификацию выбранного заказа"
-                                 << QRect(736, 16, 129, 25);
-        QTest::newRow("e_podbor_paint") << "e_podbor_paint" << "0" << "Подбор марок краски " << QRect(24, 73, 105, 27);
-        QTest::newRow("e_manager") << "e_manager" << "" << "" << QRect(848, 56, 313, 27);
+        QTest::newRow("btn6") << "btn6"
+                              << "Очистить поля"
+                              << "Очистить все поля заказа" << QRect(472, 54, 169, 30);
+        QTest::newRow("btn2") << "btn2"
+                              << "Создать заказ"
+                              << "" << QRect(472, 88, 169, 30);
+        QTest::newRow("btn5") << "btn5"
+                              << "Редактор печати"
+                              << "Редактор шаблона печати" << QRect(1008, 88, 153, 30);
+        QTest::newRow("btn_podbor") << "btn_podbor"
+                                    << "Открыть подбор"
+                                    << "Подбор проекта спецификации" << QRect(48, 16, 169, 25);
+        QTest::newRow("btn_recalc") << "btn_recalc"
+                                    << "Пересчет "
+                                    << "Пересчет таблицы проекта спецификации" << QRect(608, 16, 129, 25);
+        QTest::newRow("BitBtn1") << "BitBtn1"
+                                 << "Cпецификация"
+                                 << "Открыть спецификацию выбранного заказа" << QRect(736, 16, 129, 25);
+        QTest::newRow("e_podbor_paint") << "e_podbor_paint"
+                                        << "0"
+                                        << "Подбор марок краски " << QRect(24, 73, 105, 27);
+        QTest::newRow("e_manager") << "e_manager"
+                                   << ""
+                                   << "" << QRect(848, 56, 313, 27);
     }
     void controlsCarryTheirCaptionsAndPlaces()
     {
@@ -199,7 +216,8 @@ private slots:
         QCOMPARE(main.specification->width(), size.width() - 20);
         QCOMPARE(main.specification->height(), size.height() - main.specification->y() - 50);
         QCOMPARE(main.specification->hyprgrd1->width(), main.specification->width() - 10);
-        QCOMPARE(main.specification->hyprgrd1->height(), main.specification->height() - main.specification->hyprgrd1->y() - 20);
+        QCOMPARE(main.specification->hyprgrd1->height(),
+                 main.specification->height() - main.specification->hyprgrd1->y() - 20);
         QCOMPARE(main.specification->dbgrdh1->geometry(), main.specification->hyprgrd1->geometry());
         QCOMPARE(main.btn_stop->x() + main.btn_stop->width(), main.tabs->width());
         QCOMPARE(main.btn_stop->size(), QSize(27, 33));
@@ -232,7 +250,8 @@ private slots:
         QVERIFY(!main.Timer1->isActive());
         main.startFocusTimer();
         QTRY_VERIFY(!main.Timer1->isActive());
-        QCOMPARE(QApplication::focusWidget(), toButton ? static_cast<QWidget *>(main.fields->btn3) : main.fields->e_order_name);
+        QCOMPARE(QApplication::focusWidget(),
+                 toButton ? static_cast<QWidget *>(main.fields->btn3) : main.fields->e_order_name);
         main.close();
     }
 
@@ -243,9 +262,10 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         main.fields->e_order_name->setFocus();
-        const QList<QLineEdit *> chain = {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone,     main.fields->e_addresse,
-                                          main.fields->e_order_comment, main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting,
-                                          main.fields->e_delivery, main.fields->e_manager};
+        const QList<QLineEdit *> chain = {
+            main.fields->e_order_name,    main.fields->e_order_sign,   main.fields->e_phone,  main.fields->e_addresse,
+            main.fields->e_order_comment, main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting,
+            main.fields->e_delivery,      main.fields->e_manager};
         for (int i = 0; i + 1 < chain.size(); ++i) {
             QTRY_COMPARE(QApplication::focusWidget(), chain[i]);
             if (chain[i] == main.fields->e_design) {
@@ -294,9 +314,11 @@ private slots:
         for (QLineEdit *edit : main.findChildren<QLineEdit *>())
             edit->setText(QStringLiteral("x"));
         main.fields->btn6->click();
-        for (QLineEdit *edit : {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone, main.fields->e_addresse, main.fields->e_order_comment})
+        for (QLineEdit *edit : {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone,
+                                main.fields->e_addresse, main.fields->e_order_comment})
             QVERIFY(edit->text().isEmpty());
-        for (QLineEdit *edit : {main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting, main.fields->e_delivery})
+        for (QLineEdit *edit :
+             {main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting, main.fields->e_delivery})
             QCOMPARE(edit->text(), QStringLiteral("0"));
         QCOMPARE(main.fields->e_manager->text(), QStringLiteral("x"));
     }

@@ -22,8 +22,16 @@ const QString kPickRow = QStringLiteral("Укажите строку актив�
 // at 200 per m² on all faces.
 void putLine(ProjectGrid *grid, int row, const QString &product, const QString &quantity = QStringLiteral("2"))
 {
-    const QStringList cells = {product, QString(), quantity, "1,2", "0,3", "0,04", "", "", "",
-                               "Фанера 40 мм", "", "за кв.м", "", "Лак паркетный полуматовый", "", "", "", " Полностью.", ""};
+    const QStringList cells = {product,  QString(),
+                               quantity, "1,2",
+                               "0,3",    "0,04",
+                               "",       "",
+                               "",       "Фанера 40 мм",
+                               "",       "за кв.м",
+                               "",       "Лак паркетный полуматовый",
+                               "",       "",
+                               "",       " Полностью.",
+                               ""};
     for (int column = 0; column < cells.size(); ++column)
         grid->setCell(column, row, cells[column]);
 }
@@ -86,7 +94,8 @@ private slots:
     {
         ProjectWindow w;
         QVERIFY(w.ready());
-        QCOMPARE(w.main.specification->pm5->actions(), (QList<QAction *>{w.main.specification->N8, w.main.specification->N10}));
+        QCOMPARE(w.main.specification->pm5->actions(),
+                 (QList<QAction *>{w.main.specification->N8, w.main.specification->N10}));
         QCOMPARE(w.main.specification->N8->text(), QStringLiteral("Удалить строку"));
         QCOMPARE(w.main.specification->N10->text(), QStringLiteral("Очистить проект спецификации"));
         w.main.specification->N8->trigger();
@@ -269,13 +278,15 @@ private slots:
         main.show();
         putLine(main.specification->hyprgrd1, 1, QStringLiteral("Ступень прямая"));
         main.specification->btn_add_order->setEnabled(true);
-        for (QPushButton *button : {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
+        for (QPushButton *button :
+             {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
             button->setEnabled(false);
         main.specification->BitBtn7->click();
         QVERIFY(main.specification->dbgrdh1->isHidden());
         QVERIFY(main.specification->hyprgrd1->isVisible());
         QVERIFY(!main.specification->btn_add_order->isEnabled());
-        for (QPushButton *button : {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
+        for (QPushButton *button :
+             {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
             QVERIFY(button->isEnabled());
         QCOMPARE(main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 1), QStringLiteral("Ступень прямая"));
         QCOMPARE(main.specification->hyprgrd1->cell(ProjectColumn::Area, 1), QString());

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList kColumns = {"fmaterial_name",    "fmaterial_sign",   "fmaterial_price_n",
+const QStringList kColumns = {"fmaterial_name",     "fmaterial_sign",    "fmaterial_price_n",
                               "fmaterial_price_m2", "fmaterial_price_m", "fmaterial_comment"};
 
 // A record written behind the lists' backs: it shows up only in a reopened list.
@@ -76,9 +76,9 @@ private slots:
         }
         QCOMPARE(titles, QStringList({"ID", "Наименование", "Обозн.", "Расцен. шт.", "Расцен.кв.м", "Расцен. п.м.",
                                       "Примеч."}));
-        QCOMPARE(fields, QStringList({"id"}) + QStringList({"fmaterial_name", "fmaterial_sign", "fmaterial_price_n",
-                                                            "fmaterial_price_m2", "fmaterial_price_m",
-                                                            "fmaterial_comment"}));
+        QCOMPARE(fields, QStringList({"id"})
+                             + QStringList({"fmaterial_name", "fmaterial_sign", "fmaterial_price_n",
+                                            "fmaterial_price_m2", "fmaterial_price_m", "fmaterial_comment"}));
         QCOMPARE(form.dbgrdh1->widthAt(1), 472);
         QCOMPARE(form.dbgrdh1->widthAt(2), 84);
         QCOMPARE(form.dbgrdh1->widthAt(4), 113);
@@ -145,7 +145,8 @@ private slots:
             QCOMPARE(list->recordCount(), 18);
             QCOMPARE(list->text("fmaterial_name"), name);
         }
-        QCOMPARE(app.stored("ttype_materials", kColumns, own.integer("id")), QStringList({name, "ДН-1", "12,5", "100", "", "прим"}));
+        QCOMPARE(app.stored("ttype_materials", kColumns, own.integer("id")),
+                 QStringList({name, "ДН-1", "12,5", "100", "", "прим"}));
         // The fields keep what was typed.
         QCOMPARE(form.e_material_name->text(), "  " + name + " ");
 
@@ -301,8 +302,9 @@ private slots:
         AppFixture app;
         MaterialsForm &form = app.windows->f_materials;
         QSqlQuery(app.data.db.connection())
-            .exec("insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, fmaterial_price_m2,"
-                  " fmaterial_price_m, fmaterial_comment) values ('  Бук ', ' Б ', ' 1 ', ' 2', '3 ', ' к ')");
+            .exec(
+                "insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, fmaterial_price_m2,"
+                " fmaterial_price_m, fmaterial_comment) values ('  Бук ', ' Б ', ' 1 ', ' 2', '3 ', ' к ')");
         form.ZQ_type_materials.reopen();
         QVERIFY(form.ZQ_type_materials.locate("fmaterial_name", "  Бук ", List::Match::Exact));
         app.data.ZQ_type_materials.setRow(2);

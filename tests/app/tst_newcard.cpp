@@ -196,8 +196,8 @@ private slots:
         QVERIFY(card.ListBox1->font().bold());
 
         const QStringList priceTypes = {"", "за шт.", "за кв.м", "за пог.м"};
-        const QStringList methods = {" Без покраски.", " Полностью.", " Верх, торцы, вылеты.",
-                                     " Верх.", " Погонные метры.", " Штучно."};
+        const QStringList methods = {" Без покраски.", " Полностью.",      " Верх, торцы, вылеты.",
+                                     " Верх.",         " Погонные метры.", " Штучно."};
         for (const auto &[box, items, text] : {std::tuple{card.cbb3, priceTypes, QStringLiteral("за кв.м")},
                                                std::tuple{card.cbb1, methods, QStringLiteral(" Полностью.")}}) {
             QStringList shown;
@@ -209,8 +209,8 @@ private slots:
         }
 
         const QList<QPair<DataGrid *, QStringList>> grids = {
-            {card.dbgrdh1, {"ID", "Наименование", "Обозначение", "Материал", "Окраска", "Фильтр мат.",
-                            "Фильтр крас.", "Примечания"}},
+            {card.dbgrdh1,
+             {"ID", "Наименование", "Обозначение", "Материал", "Окраска", "Фильтр мат.", "Фильтр крас.", "Примечания"}},
             {card.dbgrdh2, {"id", "Наименование", "Обозн.", "пог.м", "кв.м.", "за шт.", "Примеч."}},
             {card.dbgrdh3, {"id", "Наименование", "Обозн.", "пог.м", "кв.м", "шт.", "Примеч."}},
         };
@@ -291,14 +291,13 @@ private slots:
         QVERIFY(s.app.dialogs.shown.isEmpty());
         QCOMPARE(s.row(1), (QStringList{"Ступень прямая", "СТ-1", "2", "1,2", "0,3", "0,040", "0,72", "648,00",
                                         "984,00", "Фанера 40 мм", "ФСФ 2500×1250", "за кв.м", "900,00",
-                                        "Лак паркетный полуматовый", "ЛП-2К", "200", "1,68", " Полностью.",
-                                        "336,00"}));
+                                        "Лак паркетный полуматовый", "ЛП-2К", "200", "1,68", " Полностью.", "336,00"}));
         QCOMPARE(s.main.specification->hyprgrd1->rowCount(), 2);
 
         // Ready for the next line.
         QCOMPARE(QApplication::focusWidget(), card.dbgrdh1);
-        for (QCheckBox *box : {card.chbx_product, card.chbx_material, card.chbx_paint, card.chbx_fltr_mat,
-                               card.chbx_fltr_paint})
+        for (QCheckBox *box :
+             {card.chbx_product, card.chbx_material, card.chbx_paint, card.chbx_fltr_mat, card.chbx_fltr_paint})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QCOMPARE(card.ListBox1->count(), 1);
         QCOMPARE(card.ListBox1->item(0)->text(), QStringLiteral("Ступень прямая"));
@@ -319,13 +318,25 @@ private slots:
         QTest::addColumn<QString>("method");
         const QStringList ways = {"click", "enter", "leave"};
         for (const QString &how : ways) {
-            QTest::addRow("trailing blank, %s", qPrintable(how)) << "Тест пробел" << how << "за кв.м" << " Полностью.";
-            QTest::addRow("empty defaults, %s", qPrintable(how)) << "Тест пусто" << how << "" << " Без покраски.";
-            QTest::addRow("unknown defaults, %s", qPrintable(how)) << "Тест неизвестно" << how << "" << " Без покраски.";
+            QTest::addRow("trailing blank, %s", qPrintable(how)) << "Тест пробел" << how << "за кв.м"
+                                                                 << " Полностью.";
+            QTest::addRow("empty defaults, %s", qPrintable(how)) << "Тест пусто" << how << ""
+                                                                 << " Без покраски.";
+            QTest::addRow("unknown defaults, %s", qPrintable(how)) << "Тест неизвестно" << how << ""
+                                                                   << " Без покраски.";
         }
-        QTest::addRow("piece, click") << "Балясина" << "click" << "за шт." << " Штучно.";
-        QTest::addRow("running metres, enter") << "Поручень" << "enter" << "за пог.м" << " Погонные метры.";
-        QTest::addRow("arrow keys take nothing") << "Тест пусто" << "arrows" << "за шт." << " Верх.";
+        QTest::addRow("piece, click") << "Балясина"
+                                      << "click"
+                                      << "за шт."
+                                      << " Штучно.";
+        QTest::addRow("running metres, enter") << "Поручень"
+                                               << "enter"
+                                               << "за пог.м"
+                                               << " Погонные метры.";
+        QTest::addRow("arrow keys take nothing") << "Тест пусто"
+                                                 << "arrows"
+                                                 << "за шт."
+                                                 << " Верх.";
     }
 
     void productDefaults()
@@ -366,14 +377,17 @@ private slots:
         QTest::addColumn<QStringList>("materials");
         QTest::addColumn<int>("paints");
         QTest::addColumn<bool>("boxes");
-        QTest::addRow("click") << "click" << "Тест фильтр"
-                               << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2 << true;
-        QTest::addRow("enter") << "enter" << "Тест фильтр"
-                               << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2 << true;
-        QTest::addRow("empty list, click") << "click" << "Тест пусто"
-                                           << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2
-                                           << true;
-        QTest::addRow("blank list, enter") << "enter" << "Заглушка торцевая" << QStringList{} << 10 << true;
+        QTest::addRow("click") << "click"
+                               << "Тест фильтр" << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2
+                               << true;
+        QTest::addRow("enter") << "enter"
+                               << "Тест фильтр" << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2
+                               << true;
+        QTest::addRow("empty list, click")
+            << "click"
+            << "Тест пусто" << QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"} << 2 << true;
+        QTest::addRow("blank list, enter") << "enter"
+                                           << "Заглушка торцевая" << QStringList{} << 10 << true;
     }
 
     void productFilters()
@@ -450,8 +464,9 @@ private slots:
         QCOMPARE(names(materials, "fmaterial_name"), (QStringList{"Фанера 18 мм", "Фанера 24 мм", "Фанера 40 мм"}));
         QHeaderView *titles = card.dbgrdh2->horizontalHeader();
         const int sign = materials.fieldIndex("fmaterial_sign");
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                          {titles->sectionViewportPosition(sign) + titles->sectionSize(sign) / 2, titles->height() / 2});
+        QTest::mouseClick(
+            titles->viewport(), Qt::LeftButton, {},
+            {titles->sectionViewportPosition(sign) + titles->sectionSize(sign) / 2, titles->height() / 2});
         QCOMPARE(materials.recordCount(), 3);
         QCOMPARE(card.selectionSearch.column, QStringLiteral("fmaterial_sign"));
 
@@ -480,12 +495,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("left");
-        QTest::addRow("leading comma") << "e_length" << ",25" << ",25" << "0,25";
-        QTest::addRow("inner blank") << "e_width" << "1 5" << "1 5" << "15";
-        QTest::addRow("point and letter") << "e_thick" << "1.2a5" << "1,2 5" << "1,25";
-        QTest::addRow("blanks only") << "e_length" << "  " << "  " << "";
-        QTest::addRow("quantity comma") << "e_quntity" << "2,5" << "2 5" << "25";
-        QTest::addRow("quantity letters") << "e_quntity" << "x3y" << " 3 " << "3";
+        QTest::addRow("leading comma") << "e_length"
+                                       << ",25"
+                                       << ",25"
+                                       << "0,25";
+        QTest::addRow("inner blank") << "e_width"
+                                     << "1 5"
+                                     << "1 5"
+                                     << "15";
+        QTest::addRow("point and letter") << "e_thick"
+                                          << "1.2a5"
+                                          << "1,2 5"
+                                          << "1,25";
+        QTest::addRow("blanks only") << "e_length"
+                                     << "  "
+                                     << "  "
+                                     << "";
+        QTest::addRow("quantity comma") << "e_quntity"
+                                        << "2,5"
+                                        << "2 5"
+                                        << "25";
+        QTest::addRow("quantity letters") << "e_quntity"
+                                          << "x3y"
+                                          << " 3 "
+                                          << "3";
     }
 
     void sizeFieldsOnLeaving()
@@ -523,10 +556,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ticked");
-        QTest::addRow("all given") << "e_width" << "0,3" << true;
-        QTest::addRow("length empty") << "e_length" << "" << false;
-        QTest::addRow("width empty") << "e_width" << "" << false;
-        QTest::addRow("thickness blanks") << "e_thick" << "   " << false;
+        QTest::addRow("all given") << "e_width"
+                                   << "0,3" << true;
+        QTest::addRow("length empty") << "e_length"
+                                      << "" << false;
+        QTest::addRow("width empty") << "e_width"
+                                     << "" << false;
+        QTest::addRow("thickness blanks") << "e_thick"
+                                          << "   " << false;
     }
 
     void productConfirmationNeedsSizes()
@@ -588,42 +625,44 @@ private slots:
         const QString board = "Фанера 40 мм";
         const QString lacquer = "Лак паркетный полуматовый";
         const QString oil = "Масло с твёрдым воском";
-        QTest::addRow("top, edges, overhangs")
-            << board << "за кв.м" << lacquer << " Верх, торцы, вылеты."
-            << Cells{{16, "1,11"}, {15, "200"}, {18, "222,00"}, {8, "870,00"}};
+        QTest::addRow("top, edges, overhangs") << board << "за кв.м" << lacquer << " Верх, торцы, вылеты."
+                                               << Cells{{16, "1,11"}, {15, "200"}, {18, "222,00"}, {8, "870,00"}};
         QTest::addRow("top") << board << "за кв.м" << lacquer << " Верх."
                              << Cells{{16, "0,72"}, {18, "144,00"}, {8, "792,00"}};
-        QTest::addRow("running metres")
-            << board << "за кв.м" << oil << " Погонные метры."
-            << Cells{{16, "2,40"}, {15, "150"}, {18, "360,00"}, {8, "1" + kNbsp + "008,00"}};
+        QTest::addRow("running metres") << board << "за кв.м" << oil << " Погонные метры."
+                                        << Cells{
+                                               {16, "2,40"}, {15, "150"}, {18, "360,00"}, {8, "1" + kNbsp + "008,00"}};
         QTest::addRow("pieces") << board << "за кв.м" << oil << " Штучно."
                                 << Cells{{16, "2 шт."}, {15, "60"}, {18, "120,00"}, {8, "768,00"}};
-        QTest::addRow("no painting")
-            << board << "за кв.м" << lacquer << " Без покраски."
-            << Cells{{13, " Без покраски."}, {14, "ЛП-2К"}, {15, "0,00"}, {16, "0,00"}, {17, " Без покраски."},
-                     {18, "0,00"}, {8, "648,00"}, {7, "648,00"}};
-        QTest::addRow("empty price type")
-            << board << "" << lacquer << " Полностью."
-            << Cells{{11, ""}, {12, ""}, {7, ""}, {18, "336,00"}, {8, "336,00"}};
-        QTest::addRow("typed price type")
-            << board << "typed:за метр" << lacquer << " Полностью."
-            << Cells{{11, "за метр"}, {12, ""}, {7, ""}, {8, "336,00"}};
-        QTest::addRow("typed method")
-            << board << "за кв.м" << lacquer << "typed:Покраска"
-            << Cells{{17, "Покраска"}, {16, "0,00"}, {13, lacquer}, {15, ""}, {18, ""}, {8, ""}, {7, "648,00"}};
-        QTest::addRow("paint price empty")
-            << board << "за кв.м" << lacquer << " Погонные метры."
-            << Cells{{16, "2,40"}, {15, ""}, {18, "0,00"}, {8, "648,00"}};
-        QTest::addRow("material price empty")
-            << board << "за шт." << lacquer << " Полностью."
-            << Cells{{11, "за шт."}, {12, "0,00"}, {7, "0,00"}, {8, "336,00"}};
-        QTest::addRow("running metre price")
-            << "Щит бук 40 мм" << "за пог.м" << lacquer << " Полностью."
-            << Cells{{11, "за пог.м"}, {12, "1" + kNbsp + "250,00"}, {7, "3" + kNbsp + "000,00"}, {8, "3" + kNbsp + "336,00"}};
-        QTest::addRow("grouped prices with three decimals")
-            << "Брус клееный" << "за кв.м" << "Лак тестовый" << " Полностью."
-            << Cells{{12, "1" + kNbsp + "234,56"}, {7, "888,88"}, {15, "1 234,567"}, {18, "2" + kNbsp + "074,06"},
-                     {8, "2" + kNbsp + "962,94"}};
+        QTest::addRow("no painting") << board << "за кв.м" << lacquer << " Без покраски."
+                                     << Cells{{13, " Без покраски."}, {14, "ЛП-2К"}, {15, "0,00"},  {16, "0,00"},
+                                              {17, " Без покраски."}, {18, "0,00"},  {8, "648,00"}, {7, "648,00"}};
+        QTest::addRow("empty price type") << board << "" << lacquer << " Полностью."
+                                          << Cells{{11, ""}, {12, ""}, {7, ""}, {18, "336,00"}, {8, "336,00"}};
+        QTest::addRow("typed price type") << board << "typed:за метр" << lacquer << " Полностью."
+                                          << Cells{{11, "за метр"}, {12, ""}, {7, ""}, {8, "336,00"}};
+        QTest::addRow("typed method") << board << "за кв.м" << lacquer << "typed:Покраска"
+                                      << Cells{{17, "Покраска"}, {16, "0,00"}, {13, lacquer}, {15, ""},
+                                               {18, ""},         {8, ""},      {7, "648,00"}};
+        QTest::addRow("paint price empty") << board << "за кв.м" << lacquer << " Погонные метры."
+                                           << Cells{{16, "2,40"}, {15, ""}, {18, "0,00"}, {8, "648,00"}};
+        QTest::addRow("material price empty") << board << "за шт." << lacquer << " Полностью."
+                                              << Cells{{11, "за шт."}, {12, "0,00"}, {7, "0,00"}, {8, "336,00"}};
+        QTest::addRow("running metre price") << "Щит бук 40 мм"
+                                             << "за пог.м" << lacquer << " Полностью."
+                                             << Cells{{11, "за пог.м"},
+                                                      {12, "1" + kNbsp + "250,00"},
+                                                      {7, "3" + kNbsp + "000,00"},
+                                                      {8, "3" + kNbsp + "336,00"}};
+        QTest::addRow("grouped prices with three decimals") << "Брус клееный"
+                                                            << "за кв.м"
+                                                            << "Лак тестовый"
+                                                            << " Полностью."
+                                                            << Cells{{12, "1" + kNbsp + "234,56"},
+                                                                     {7, "888,88"},
+                                                                     {15, "1 234,567"},
+                                                                     {18, "2" + kNbsp + "074,06"},
+                                                                     {8, "2" + kNbsp + "962,94"}};
     }
 
     void addPricesLine()
@@ -655,11 +694,10 @@ private slots:
         press(Qt::Key_Return);
 
         QVERIFY(s.app.dialogs.shown.isEmpty());
-        Cells expected = {{0, "Ступень прямая"}, {1, "СТ-1"},    {2, "2"},        {3, "1,2"},
-                          {4, "0,3"},            {5, "0,04"},    {6, "0,72"},     {7, "648,00"},
-                          {8, "984,00"},         {9, material},  {11, "за кв.м"}, {12, "900,00"},
-                          {13, paint},           {15, "200"},    {16, "1,68"},    {17, method},
-                          {18, "336,00"}};
+        Cells expected = {{0, "Ступень прямая"}, {1, "СТ-1"},    {2, "2"},      {3, "1,2"},    {4, "0,3"},
+                          {5, "0,04"},           {6, "0,72"},    {7, "648,00"}, {8, "984,00"}, {9, material},
+                          {11, "за кв.м"},       {12, "900,00"}, {13, paint},   {15, "200"},   {16, "1,68"},
+                          {17, method},          {18, "336,00"}};
         for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell)
             expected[cell.key()] = cell.value();
         for (auto cell = expected.cbegin(); cell != expected.cend(); ++cell)
@@ -678,17 +716,27 @@ private slots:
         QTest::addColumn<QString>("paint");
         QTest::addColumn<QList<int>>("written");
         const QList<int> sizes = {0, 1, 2, 3, 4, 5};
-        QTest::addRow("thickness with a point") << "e_thick" << "0.04" << "Фанера 40 мм" << "Лак паркетный полуматовый"
-                                                << sizes;
+        QTest::addRow("thickness with a point") << "e_thick"
+                                                << "0.04"
+                                                << "Фанера 40 мм"
+                                                << "Лак паркетный полуматовый" << sizes;
         // The empty quantity is written too, as the empty text it is.
-        QTest::addRow("quantity empty") << "e_quntity" << "" << "Фанера 40 мм" << "Лак паркетный полуматовый"
-                                        << QList<int>{0, 1, 3, 4, 5};
-        QTest::addRow("length with a letter") << "e_length" << "1,2м" << "Фанера 40 мм"
+        QTest::addRow("quantity empty") << "e_quntity"
+                                        << ""
+                                        << "Фанера 40 мм"
+                                        << "Лак паркетный полуматовый" << QList<int>{0, 1, 3, 4, 5};
+        QTest::addRow("length with a letter") << "e_length"
+                                              << "1,2м"
+                                              << "Фанера 40 мм"
                                               << "Лак паркетный полуматовый" << sizes;
-        QTest::addRow("material price") << "" << "" << "Брус битый" << "Лак паркетный полуматовый"
-                                        << (sizes + QList<int>{6, 9, 10, 11});
-        QTest::addRow("paint price") << "" << "" << "Фанера 40 мм" << "Лак битый"
-                                     << (sizes + QList<int>{6, 7, 9, 10, 11, 12, 13, 14, 16, 17});
+        QTest::addRow("material price") << ""
+                                        << ""
+                                        << "Брус битый"
+                                        << "Лак паркетный полуматовый" << (sizes + QList<int>{6, 9, 10, 11});
+        QTest::addRow("paint price") << ""
+                                     << ""
+                                     << "Фанера 40 мм"
+                                     << "Лак битый" << (sizes + QList<int>{6, 7, 9, 10, 11, 12, 13, 14, 16, 17});
     }
 
     void addFailure()
@@ -817,8 +865,8 @@ private slots:
         QCOMPARE(card.ListBox1->count(), 1);
 
         const QList<QPair<List *, QString>> lists = {{&s.data.ZQ_type_products, "fproduct_name"},
-                                                    {&s.data.ZQ_type_materials, "fmaterial_name"},
-                                                    {&s.data.ZQ_type_paints, "fpaint_name"}};
+                                                     {&s.data.ZQ_type_materials, "fmaterial_name"},
+                                                     {&s.data.ZQ_type_paints, "fpaint_name"}};
         for (const auto &[list, field] : lists) {
             QCOMPARE(list->recordCount() > 5, true);
             QStringList sorted = names(*list, field);
@@ -881,8 +929,8 @@ private slots:
         QFETCH(QString, role);
         Selection s(role);
         const QList<QPair<QPushButton *, QWidget *>> buttons = {{s.card.BitBtn3, &s.app.windows->f_products},
-                                                               {s.card.BitBtn4, &s.app.windows->f_materials},
-                                                               {s.card.BitBtn2, &s.app.windows->f_paints}};
+                                                                {s.card.BitBtn4, &s.app.windows->f_materials},
+                                                                {s.card.BitBtn2, &s.app.windows->f_paints}};
         for (const auto &[button, window] : buttons) {
             QVERIFY(button->isEnabled());
             QVERIFY(!window->isVisible());

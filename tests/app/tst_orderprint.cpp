@@ -74,13 +74,13 @@ void OrderPrintTest::refusesWithAReason_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("details");
     const QString nothing = OrderPrinter::kNothingToPrint;
-    QTest::newRow("no order chosen since start-up") << true << QByteArray() << false << QString() << nothing
-                                                    << "Заказ не выбран";
+    QTest::newRow("no order chosen since start-up")
+        << true << QByteArray() << false << QString() << nothing << "Заказ не выбран";
     QTest::newRow("missing template") << false << QByteArray() << true << QString() << "c_tamrik.fr3" << QString();
-    QTest::newRow("damaged template") << true << QByteArray("<c_tamrik-report version=\"1\"><page") << true
-                                      << QString() << nothing << "c_tamrik.fr3";
-    QTest::newRow("cost that is not a number") << true << QByteArray() << true << "forder_design" << nothing
-                                               << "forder_design";
+    QTest::newRow("damaged template") << true << QByteArray("<c_tamrik-report version=\"1\"><page") << true << QString()
+                                      << nothing << "c_tamrik.fr3";
+    QTest::newRow("cost that is not a number")
+        << true << QByteArray() << true << "forder_design" << nothing << "forder_design";
     QTest::newRow("empty total") << true << QByteArray() << true << "forder_price" << nothing << "forder_price";
 }
 

@@ -18,16 +18,24 @@ namespace {
 // at 900 per m², painted all over with "Лак паркетный полуматовый" at 200 per m².
 void putLine(ProjectGrid *grid, int row, const QString &product)
 {
-    const QStringList cells = {product, "СТ", " 2", "1,2", "0,3", "0,04", "", "", "",
-                               "Фанера 40 мм", "", "за кв.м", "", "Лак паркетный полуматовый", "", "", "", " Полностью.", ""};
+    const QStringList cells = {product, "СТ",
+                               " 2",    "1,2",
+                               "0,3",   "0,04",
+                               "",      "",
+                               "",      "Фанера 40 мм",
+                               "",      "за кв.м",
+                               "",      "Лак паркетный полуматовый",
+                               "",      "",
+                               "",      " Полностью.",
+                               ""};
     for (int column = 0; column < cells.size(); ++column)
         grid->setCell(column, row, cells[column]);
 }
 
-const QStringList kOrderColumns = {"forder_FIO",         "forder_sign",   "forder_comment", "forder_create",
-                                   "forder_price0",      "forder_price",  "forder_date",    "forder_price1",
-                                   "forder_phone",       "forder_addresse", "forder_podbor_paint", "forder_design",
-                                   "forder_fitting",     "forder_delivery", "forder_manager"};
+const QStringList kOrderColumns = {"forder_FIO",     "forder_sign",     "forder_comment",      "forder_create",
+                                   "forder_price0",  "forder_price",    "forder_date",         "forder_price1",
+                                   "forder_phone",   "forder_addresse", "forder_podbor_paint", "forder_design",
+                                   "forder_fitting", "forder_delivery", "forder_manager"};
 
 // The main window over the demo database (orders 1 and 2 with stamps
 // 2026_12_02_10_15 and 2026_12_08_16_40), shown, with the clock at 09:05 on
@@ -108,11 +116,12 @@ private slots:
 
         QCOMPARE(w.app.dialogs.messages().last(), QStringLiteral("Создан заказ с id=3"));
         QCOMPARE(w.order(3), (QStringList{"Д'Артаньян", "№ 7; от 03.02", "к весне", "2021_02_03_09_05", "1\u00A0296,00",
-                                          "1\u00A0968,00", "03.02.2021", "672,00", "+7 900 111",
-                                          "ул. \"Лесная\", 5", "0,00", "1,50", "7,00", "0,00", "Ольга"}));
+                                          "1\u00A0968,00", "03.02.2021", "672,00", "+7 900 111", "ул. \"Лесная\", 5",
+                                          "0,00", "1,50", "7,00", "0,00", "Ольга"}));
         QSqlQuery lines(w.app.data.db.connection());
-        lines.exec(QStringLiteral("select fnomenkl_product_name, fnomenkl_quantity, fnomenkl_sum_all, "
-                                  "fnomenkl_paint_price_type from tnomenkl where fnomenkl_forder=3 order by id"));
+        lines.exec(
+            QStringLiteral("select fnomenkl_product_name, fnomenkl_quantity, fnomenkl_sum_all, "
+                           "fnomenkl_paint_price_type from tnomenkl where fnomenkl_forder=3 order by id"));
         QStringList stored;
         while (lines.next())
             stored << QStringList{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(),
@@ -149,9 +158,12 @@ private slots:
         QTest::addColumn<QString>("manager");
         QTest::addColumn<QString>("totalCell");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no manager") << "  " << "" << "Не указан менеджер!";
+        QTest::newRow("no manager") << "  "
+                                    << ""
+                                    << "Не указан менеджер!";
         QTest::newRow("a total that is not a number")
-            << "Ольга" << "98x"
+            << "Ольга"
+            << "98x"
             << "В проекте спецификации в строке 2 столбца «Ц.(окр.)р.» стоит «98x» — это не число. "
                "Исправьте ячейку и повторите; ничего не записано.";
     }
@@ -202,7 +214,8 @@ private slots:
                                          : QStringLiteral("Файл базы данных только для чтения: ");
             QVERIFY2(shown.text.startsWith(cause + w.app.dbPath()), qPrintable(shown.text));
             QVERIFY(!shown.details.isEmpty());
-            QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2), QStringLiteral("Подступенок"));
+            QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2),
+                     QStringLiteral("Подступенок"));
             if (locked)
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("rollback")));
             other.close();
@@ -334,8 +347,8 @@ private slots:
         OrdersWindow w;
         w.fill();
         w.f().btn6->click();
-        for (QLineEdit *edit : {w.f().e_order_name, w.f().e_order_sign, w.f().e_phone, w.f().e_addresse,
-                                w.f().e_order_comment})
+        for (QLineEdit *edit :
+             {w.f().e_order_name, w.f().e_order_sign, w.f().e_phone, w.f().e_addresse, w.f().e_order_comment})
             QVERIFY(edit->text().isEmpty());
         for (QLineEdit *edit : {w.f().e_podbor_paint, w.f().e_design, w.f().e_fitting, w.f().e_delivery})
             QCOMPARE(edit->text(), QStringLiteral("0"));

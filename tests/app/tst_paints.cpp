@@ -16,7 +16,7 @@
 
 namespace {
 
-const QStringList kColumns = {"fpaint_name",    "fpaint_sign",   "fpaint_price_n",
+const QStringList kColumns = {"fpaint_name",     "fpaint_sign",    "fpaint_price_n",
                               "fpaint_price_m2", "fpaint_price_m", "fpaint_comment"};
 
 void insertBehindTheList(AppFixture &app)
@@ -104,10 +104,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("tidied");
-        QTest::newRow("leading comma") << ",5" << "0,5";
-        QTest::newRow("group blank") << "1 200,50" << "1200,50";
-        QTest::newRow("blanks only") << "   " << "";
-        QTest::newRow("blanks around a comma") << " ,25 " << "0,25";
+        QTest::newRow("leading comma") << ",5"
+                                       << "0,5";
+        QTest::newRow("group blank") << "1 200,50"
+                                     << "1200,50";
+        QTest::newRow("blanks only") << "   "
+                                     << "";
+        QTest::newRow("blanks around a comma") << " ,25 "
+                                               << "0,25";
     }
     void pricePerPieceTidiedOnLeaving()
     {
@@ -183,7 +187,8 @@ private slots:
                  QStringLiteral("Внести изменения из заданного ниже текста в выбранную в таблице запись?"));
         if (yes) {
             // Written as typed; blank fields leave their columns.
-            QCOMPARE(app.stored("ttype_paints", kColumns, id), QStringList({before.at(0), " М'1", " 7", "0", before.at(4), before.at(5)}));
+            QCOMPARE(app.stored("ttype_paints", kColumns, id),
+                     QStringList({before.at(0), " М'1", " 7", "0", before.at(4), before.at(5)}));
             QVERIFY(app.dialogs.messages().isEmpty());
             QCOMPARE(paints.recordCount(), 9);
         } else {
@@ -250,8 +255,9 @@ private slots:
         AppFixture app;
         PaintsForm &form = app.windows->f_paints;
         QSqlQuery(app.data.db.connection())
-            .exec("insert into ttype_paints (fpaint_name, fpaint_sign, fpaint_price_n, fpaint_price_m2,"
-                  " fpaint_price_m, fpaint_comment) values (' Лак ', ' Л ', ' 1', '2 ', ' 3 ', ' к')");
+            .exec(
+                "insert into ttype_paints (fpaint_name, fpaint_sign, fpaint_price_n, fpaint_price_m2,"
+                " fpaint_price_m, fpaint_comment) values (' Лак ', ' Л ', ' 1', '2 ', ' 3 ', ' к')");
         List &paints = app.data.ZQ_type_paints;
         paints.reopen();
         QVERIFY(paints.locate("fpaint_name", " Лак ", List::Match::Exact));

@@ -25,8 +25,8 @@ const QString kNoRecord = QStringLiteral("Не выбрана запись в т
 // which is then reopened.
 void addProduct(AppFixture &app, const QString &name, const QString &materials, const QString &paints)
 {
-    QVERIFY(app.exec(
-                 "insert into ttype_products (fproduct_name, fproduct_type_price_mat, fproduct_type_price_paint,"
+    QVERIFY(
+        app.exec("insert into ttype_products (fproduct_name, fproduct_type_price_mat, fproduct_type_price_paint,"
                  " fproduct_fltr_mat, fproduct_fltr_paint) values (?, 'за кв.м', 'Полностью.', ?, ?)",
                  {name, materials, paints}));
     app.data.ZQ_type_products.reopen();
@@ -36,8 +36,16 @@ void addProduct(AppFixture &app, const QString &name, const QString &materials, 
 void putLine(ProjectGrid *grid, int row, const QString &product, const QString &thickness = QStringLiteral("0,02"),
              const QString &method = QStringLiteral(" Полностью."), const QString &quantity = QStringLiteral("2"))
 {
-    const QStringList cells = {product, "", quantity, "1,2", "0,3", thickness, "", "", "", "Щит сосна 40 мм",
-                               "СЩ-40", "за кв.м", "", "Лак паркетный полуматовый", "ЛП-2К", "", "", method, ""};
+    const QStringList cells = {product,  "",
+                               quantity, "1,2",
+                               "0,3",    thickness,
+                               "",       "",
+                               "",       "Щит сосна 40 мм",
+                               "СЩ-40",  "за кв.м",
+                               "",       "Лак паркетный полуматовый",
+                               "ЛП-2К",  "",
+                               "",       method,
+                               ""};
     for (int column = 0; column < cells.size(); ++column)
         grid->setCell(column, row, cells[column]);
 }
@@ -168,8 +176,8 @@ private slots:
                                                   "Расценка за м"}
                                    << QList<int>{353, 114, -1, 88, 95};
         QTest::newRow("paints") << 13 << "Выбор краски"
-                                << QStringList{"Наименование", "Обознач.", "Расценка за шт.", "Расценка за кв.м",
-                                               "Расценка за пог.м", "Примеч."}
+                                << QStringList{"Наименование",     "Обознач.",          "Расценка за шт.",
+                                               "Расценка за кв.м", "Расценка за пог.м", "Примеч."}
                                 << QList<int>{379, 74, -1, -1, -1, -1};
     }
 
@@ -199,9 +207,9 @@ private slots:
         const int titleSpace = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         int total = 0;
         for (int i = 0; i < titles.size(); ++i) {
-            QCOMPARE(p.DBGrid1->model()->headerData(p.list().fieldIndex(p.DBGrid1->fieldAt(i)), Qt::Horizontal)
-                         .toString(),
-                     titles[i]);
+            QCOMPARE(
+                p.DBGrid1->model()->headerData(p.list().fieldIndex(p.DBGrid1->fieldAt(i)), Qt::Horizontal).toString(),
+                titles[i]);
             if (widths[i] > 0)
                 QCOMPARE(p.DBGrid1->widthAt(i), widths[i]);
             QVERIFY2(titleSpace + QFontMetrics(header->font()).horizontalAdvance(titles[i]) <= p.DBGrid1->widthAt(i),
@@ -217,15 +225,20 @@ private slots:
         QTest::addColumn<QString>("product");
         QTest::addColumn<QString>("current");  // the product current in the shared list beforehand
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("materials 3,7,12") << 9 << "Проступь по списку" << "" << QList<int>{3, 7, 12};
-        QTest::newRow("paints with blanks in the list") << 13 << "Проступь по списку" << "" << QList<int>{2, 8};
-        QTest::newRow("empty material list") << 9 << "Без списков" << "" << oneTo(17);
-        QTest::newRow("blank paint list") << 13 << "Без списков" << "" << oneTo(8);
-        QTest::newRow("found by the beginning of the name") << 9 << "Подступ" << "" << QList<int>{1, 2, 3, 9};
-        QTest::newRow("product type gone: the current one's list")
-            << 9 << "Ступень винтовая (снята)" << "Балясина" << QList<int>{13, 14, 15};
-        QTest::newRow("product type gone, paints") << 13 << "Ступень винтовая (снята)" << "Подступенок"
-                                                    << QList<int>{1, 6, 7};
+        QTest::newRow("materials 3,7,12") << 9 << "Проступь по списку"
+                                          << "" << QList<int>{3, 7, 12};
+        QTest::newRow("paints with blanks in the list") << 13 << "Проступь по списку"
+                                                        << "" << QList<int>{2, 8};
+        QTest::newRow("empty material list") << 9 << "Без списков"
+                                             << "" << oneTo(17);
+        QTest::newRow("blank paint list") << 13 << "Без списков"
+                                          << "" << oneTo(8);
+        QTest::newRow("found by the beginning of the name") << 9 << "Подступ"
+                                                            << "" << QList<int>{1, 2, 3, 9};
+        QTest::newRow("product type gone: the current one's list") << 9 << "Ступень винтовая (снята)"
+                                                                   << "Балясина" << QList<int>{13, 14, 15};
+        QTest::newRow("product type gone, paints") << 13 << "Ступень винтовая (снята)"
+                                                   << "Подступенок" << QList<int>{1, 6, 7};
     }
 
     // The picker offers what the line's product type allows; "Снять фильтр" offers everything.
@@ -264,9 +277,12 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("materials");
         QTest::addColumn<QString>("paints");
-        QTest::newRow("letter among material ids") << 9 << "3,x,12" << "";
-        QTest::newRow("semicolons between paint ids") << 13 << "" << "3;7";
-        QTest::newRow("a decimal point") << 9 << "1.5" << "";
+        QTest::newRow("letter among material ids") << 9 << "3,x,12"
+                                                   << "";
+        QTest::newRow("semicolons between paint ids") << 13 << ""
+                                                      << "3;7";
+        QTest::newRow("a decimal point") << 9 << "1.5"
+                                         << "";
     }
 
     // A filter list that is not ids is reported; the picker keeps its target and stays hidden.
@@ -294,8 +310,7 @@ private slots:
         QCOMPARE(w.app.dialogs.shown.size(), 1);
         QCOMPARE(w.app.dialogs.shown[0].kind, QStringLiteral("message"));
         const QString text = w.app.dialogs.shown[0].text;
-        QVERIFY2(text.contains(QStringLiteral("Испорченный список")) &&
-                     text.contains(column == 9 ? materials : paints),
+        QVERIFY2(text.contains(QStringLiteral("Испорченный список")) && text.contains(column == 9 ? materials : paints),
                  qPrintable(text));
     }
 
@@ -325,21 +340,30 @@ private slots:
         QTest::addColumn<bool>("staysOpen");
         // 2 × 1,2 × 0,3 m: 0,72 m² of material; painted all over with thickness T.
         QTest::newRow("plywood by Enter")
-            << 9 << true << " Полностью." << "Фанера 18 мм" << "Фанера 18 мм" << "0,018"
-            << QStringList{"650,00", "468,00", "200", "310,00", "778,00"} << false;
+            << 9 << true << " Полностью."
+            << "Фанера 18 мм"
+            << "Фанера 18 мм"
+            << "0,018" << QStringList{"650,00", "468,00", "200", "310,00", "778,00"} << false;
         QTest::newRow("solid wood by double click")
-            << 9 << false << " Полностью." << "Щит дуб 40 мм" << "Щит дуб 40 мм" << "0,02"
-            << QStringList{"8 700,00", "6 264,00", "200", "312,00", "6 576,00"} << true;
-        QTest::newRow("paint by Enter")
-            << 13 << true << " Полностью." << "Тонирующее масло палисандр" << "Тонирующее масло палисандр" << "0,02"
-            << QStringList{"2 450,00", "1 764,00", "380", "592,80", "2 356,80"} << false;
+            << 9 << false << " Полностью."
+            << "Щит дуб 40 мм"
+            << "Щит дуб 40 мм"
+            << "0,02" << QStringList{"8 700,00", "6 264,00", "200", "312,00", "6 576,00"} << true;
+        QTest::newRow("paint by Enter") << 13 << true << " Полностью."
+                                        << "Тонирующее масло палисандр"
+                                        << "Тонирующее масло палисандр"
+                                        << "0,02" << QStringList{"2 450,00", "1 764,00", "380", "592,80", "2 356,80"}
+                                        << false;
         QTest::newRow("paint by double click")
-            << 13 << false << "Полностью." << "Морилка орех" << "Морилка орех" << "0,02"
-            << QStringList{"2 450,00", "1 764,00", "140", "218,40", "1 982,40"} << false;
-        QTest::newRow("paint on an unpainted line") << 13 << true << " Без покраски." << "Лак яхтный глянцевый"
-                                                    << "Без покраски." << "0,02"
-                                                    << QStringList{"2 450,00", "1 764,00", "0,00", "0,00", "1 764,00"}
-                                                    << false;
+            << 13 << false << "Полностью."
+            << "Морилка орех"
+            << "Морилка орех"
+            << "0,02" << QStringList{"2 450,00", "1 764,00", "140", "218,40", "1 982,40"} << false;
+        QTest::newRow("paint on an unpainted line")
+            << 13 << true << " Без покраски."
+            << "Лак яхтный глянцевый"
+            << "Без покраски."
+            << "0,02" << QStringList{"2 450,00", "1 764,00", "0,00", "0,00", "1 764,00"} << false;
     }
 
     // A choice writes the name (and a plywood's thickness) into the line it was
@@ -379,8 +403,8 @@ private slots:
             (QStringList{w.grid->cell(ProjectColumn::MaterialSign, 2), w.grid->cell(ProjectColumn::PriceType, 2),
                          w.grid->cell(ProjectColumn::PaintSign, 2), w.grid->cell(ProjectColumn::PaintingMethod, 2)}),
             signs);
-        QCOMPARE(w.grid->cell(column, 1), column == 9 ? QStringLiteral("Щит сосна 40 мм")
-                                                      : QStringLiteral("Лак паркетный полуматовый"));
+        QCOMPARE(w.grid->cell(column, 1),
+                 column == 9 ? QStringLiteral("Щит сосна 40 мм") : QStringLiteral("Лак паркетный полуматовый"));
         QVERIFY(w.main.specification->btn_add_order->isEnabled());
         QCOMPARE(p.isVisible(), staysOpen);
         QVERIFY(w.app.dialogs.shown.isEmpty());

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QStringList kColumns = {"fproduct_name",           "fproduct_sign",     "fproduct_type_price_mat",
-                              "fproduct_type_price_paint", "fproduct_comment", "fproduct_fltr_mat",
-                              "fproduct_fltr_paint"};
+const QStringList kColumns = {
+    "fproduct_name",    "fproduct_sign",     "fproduct_type_price_mat", "fproduct_type_price_paint",
+    "fproduct_comment", "fproduct_fltr_mat", "fproduct_fltr_paint"};
 
 QString stored(AppFixture &app, qint64 id, const QString &column)
 {
@@ -219,10 +219,14 @@ private slots:
         QTest::addColumn<QString>("paintingMethod");
         QTest::addColumn<int>("matItem");
         QTest::addColumn<int>("paintItem");
-        QTest::newRow("stored without the blank") << "за пог.м" << "Верх." << 3 << 3;
-        QTest::newRow("blanks around") << " за шт. " << "  Штучно. " << 1 << 5;
-        QTest::newRow("typed texts match no item") << "за метр" << "Лак" << 0 << 0;
-        QTest::newRow("empty") << "" << "" << 0 << 0;
+        QTest::newRow("stored without the blank") << "за пог.м"
+                                                  << "Верх." << 3 << 3;
+        QTest::newRow("blanks around") << " за шт. "
+                                       << "  Штучно. " << 1 << 5;
+        QTest::newRow("typed texts match no item") << "за метр"
+                                                   << "Лак" << 0 << 0;
+        QTest::newRow("empty") << ""
+                               << "" << 0 << 0;
     }
     void view()
     {
@@ -233,8 +237,9 @@ private slots:
         AppFixture app;
         ProductsForm &form = app.windows->f_products;
         QSqlQuery query(app.data.db.connection());
-        query.prepare("insert into ttype_products (fproduct_name, fproduct_sign, fproduct_comment,"
-                      " fproduct_type_price_mat, fproduct_type_price_paint) values (' Ящик ', ' Я ', ' к ', ?, ?)");
+        query.prepare(
+            "insert into ttype_products (fproduct_name, fproduct_sign, fproduct_comment,"
+            " fproduct_type_price_mat, fproduct_type_price_paint) values (' Ящик ', ' Я ', ' к ', ?, ?)");
         query.addBindValue(priceType);
         query.addBindValue(paintingMethod);
         QVERIFY(query.exec());
@@ -295,11 +300,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("message");
-        QTest::newRow("material, no product") << "btn_add_mat" << "ttype_products" << "Не выбран (не создан) продукт";
-        QTest::newRow("paint, no product") << "btn_add_paint" << "ttype_products" << "Не выбран (не создан) продукт";
-        QTest::newRow("clear, no product") << "btn_clear_paint" << "ttype_products" << "Не выбран (не создан) продукт";
-        QTest::newRow("no material") << "btn_add_mat" << "ttype_materials" << "Не выбран (не создан) материал";
-        QTest::newRow("no paint") << "btn_add_paint" << "ttype_paints" << "Не выбрана (не создана) краска";
+        QTest::newRow("material, no product") << "btn_add_mat"
+                                              << "ttype_products"
+                                              << "Не выбран (не создан) продукт";
+        QTest::newRow("paint, no product") << "btn_add_paint"
+                                           << "ttype_products"
+                                           << "Не выбран (не создан) продукт";
+        QTest::newRow("clear, no product") << "btn_clear_paint"
+                                           << "ttype_products"
+                                           << "Не выбран (не создан) продукт";
+        QTest::newRow("no material") << "btn_add_mat"
+                                     << "ttype_materials"
+                                     << "Не выбран (не создан) материал";
+        QTest::newRow("no paint") << "btn_add_paint"
+                                  << "ttype_paints"
+                                  << "Не выбрана (не создана) краска";
     }
     void filterButtonsWithoutCurrentRecord()
     {
@@ -330,12 +345,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("list") << "fproduct_fltr_mat" << "3,7,12" << true;
-        QTest::newRow("emptied") << "fproduct_fltr_paint" << "" << true;
-        QTest::newRow("name with quotes") << "fproduct_name" << "Тетива 'Т'; --" << true;
-        QTest::newRow("letter") << "fproduct_fltr_mat" << "3,7a" << false;
-        QTest::newRow("trailing comma") << "fproduct_fltr_paint" << "3,7," << false;
-        QTest::newRow("statement") << "fproduct_fltr_mat" << "1) or (1=1" << false;
+        QTest::newRow("list") << "fproduct_fltr_mat"
+                              << "3,7,12" << true;
+        QTest::newRow("emptied") << "fproduct_fltr_paint"
+                                 << "" << true;
+        QTest::newRow("name with quotes") << "fproduct_name"
+                                          << "Тетива 'Т'; --" << true;
+        QTest::newRow("letter") << "fproduct_fltr_mat"
+                                << "3,7a" << false;
+        QTest::newRow("trailing comma") << "fproduct_fltr_paint"
+                                        << "3,7," << false;
+        QTest::newRow("statement") << "fproduct_fltr_mat"
+                                   << "1) or (1=1" << false;
     }
     void filterCellEdit()
     {

@@ -52,7 +52,10 @@ struct GridWindow
         grid->setCurrentCell(column, row);
     }
 
-    QPoint centre(int column, int row) const { return grid->visualRect(grid->model()->index(row - 1, column)).center(); }
+    QPoint centre(int column, int row) const
+    {
+        return grid->visualRect(grid->model()->index(row - 1, column)).center();
+    }
 
     QWidget window;
     ProjectGrid *grid = new ProjectGrid;
@@ -399,13 +402,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("items");
         const QStringList priceTypes = {"", "за шт.", "за кв.м", "за пог.м"};
-        const QStringList methods = {"Без покраски.", "Полностью.", "Верх, торцы, вылеты.",
+        const QStringList methods = {"Без покраски.", "Полностью.",      "Верх, торцы, вылеты.",
                                      "Верх.",         "Погонные метры.", "Штучно."};
-        QTest::newRow("price type completed") << 11 << "за к" << "за кв.м" << priceTypes;
-        QTest::newRow("price type typed") << 11 << "по счёту" << "по счёту" << priceTypes;
-        QTest::newRow("method completed") << 17 << "Пол" << "Полностью." << methods;
-        QTest::newRow("method typed in full") << 17 << "Верх." << "Верх." << methods;
-        QTest::newRow("method typed") << 17 << "Матовая" << "Матовая" << methods;
+        QTest::newRow("price type completed") << 11 << "за к"
+                                              << "за кв.м" << priceTypes;
+        QTest::newRow("price type typed") << 11 << "по счёту"
+                                          << "по счёту" << priceTypes;
+        QTest::newRow("method completed") << 17 << "Пол"
+                                          << "Полностью." << methods;
+        QTest::newRow("method typed in full") << 17 << "Верх."
+                                              << "Верх." << methods;
+        QTest::newRow("method typed") << 17 << "Матовая"
+                                      << "Матовая" << methods;
     }
 
     void comboCells()

@@ -170,7 +170,8 @@ void TestReportDesigner::damagedFileIsNotOpenedNorTouched()
         QVERIFY(!designer.openFile(path));
     }
     QCOMPARE(dialogs.messages().size(), 1);
-    QVERIFY2(dialogs.messages().first().startsWith(QStringLiteral("Шаблон не открыт: ")), qPrintable(dialogs.messages().first()));
+    QVERIFY2(dialogs.messages().first().startsWith(QStringLiteral("Шаблон не открыт: ")),
+             qPrintable(dialogs.messages().first()));
     QVERIFY2(dialogs.messages().first().contains(reason), qPrintable(dialogs.messages().first()));
     QVERIFY(dialogs.messages().first().contains(QStringLiteral("Файл оставлен без изменений.")));
     QCOMPARE(readAll(path), content);
@@ -187,12 +188,12 @@ void TestReportDesigner::arrowKeysMoveAndResizeOnTheGrid_data()
     QTest::newRow("left to the line before") << off << int(Qt::Key_Left) << 0 << QRectF(9, 5.6, 20.3, 6);
     QTest::newRow("down") << off << int(Qt::Key_Down) << 0 << QRectF(9.4, 6, 20.3, 6);
     QTest::newRow("up") << off << int(Qt::Key_Up) << 0 << QRectF(9.4, 5, 20.3, 6);
-    QTest::newRow("on a line goes a whole mm") << QRectF(10, 5, 20, 6) << int(Qt::Key_Right) << 0
-                                               << QRectF(11, 5, 20, 6);
+    QTest::newRow("on a line goes a whole mm")
+        << QRectF(10, 5, 20, 6) << int(Qt::Key_Right) << 0 << QRectF(11, 5, 20, 6);
     QTest::newRow("shift moves freely") << off << int(Qt::Key_Right) << int(Qt::ShiftModifier)
                                         << QRectF(9.5, 5.6, 20.3, 6);
-    QTest::newRow("ctrl widens to the grid") << off << int(Qt::Key_Right) << int(Qt::ControlModifier)
-                                             << QRectF(9.4, 5.6, 20.6, 6);
+    QTest::newRow("ctrl widens to the grid")
+        << off << int(Qt::Key_Right) << int(Qt::ControlModifier) << QRectF(9.4, 5.6, 20.6, 6);
     QTest::newRow("ctrl shortens") << off << int(Qt::Key_Up) << int(Qt::ControlModifier) << QRectF(9.4, 5.6, 20.3, 5.4);
 }
 
@@ -212,8 +213,8 @@ void TestReportDesigner::arrowKeysMoveAndResizeOnTheGrid()
     d.scene().undoStack().setClean();
     QTest::keyClick(d.canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const QRectF r = d.scene().object(heading).rect;
-    QVERIFY2(std::abs(r.x() - expected.x()) < 1e-9 && std::abs(r.y() - expected.y()) < 1e-9 &&
-                 std::abs(r.width() - expected.width()) < 1e-9 && std::abs(r.height() - expected.height()) < 1e-9,
+    QVERIFY2(std::abs(r.x() - expected.x()) < 1e-9 && std::abs(r.y() - expected.y()) < 1e-9
+                 && std::abs(r.width() - expected.width()) < 1e-9 && std::abs(r.height() - expected.height()) < 1e-9,
              qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
     // Two more steps undo together with the first.
     QTest::keyClick(d.canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));

@@ -24,8 +24,9 @@ const qint64 kOtherOrder = 8;
 // A priced project line: product, material cost, total, painting cost.
 QStringList line(const QString &product, const QString &material, const QString &total, const QString &painting)
 {
-    return {product, "обозн.", " 2", "1,2", "0,3", "0,04", "0,72", material, total, "Фанера 40 мм", "ФСФ",
-            "за кв.м", "900,00", "Лак паркетный полуматовый", "ЛП", "200", "1,68", " Полностью.", painting};
+    return {product,  "обозн.", " 2",           "1,2",         "0,3",     "0,04",   "0,72",
+            material, total,    "Фанера 40 мм", "ФСФ",         "за кв.м", "900,00", "Лак паркетный полуматовый",
+            "ЛП",     "200",    "1,68",         " Полностью.", painting};
 }
 
 const QList<QStringList> kLines = {
@@ -52,7 +53,10 @@ struct SpecificationWindow
     }
 
     MainData &data() { return app.data; }
-    void selectOrder(qint64 id) { data().ZQ_order.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact); }
+    void selectOrder(qint64 id)
+    {
+        data().ZQ_order.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact);
+    }
 
     void fillProject(const QList<QStringList> &lines)
     {
@@ -80,7 +84,10 @@ struct SpecificationWindow
         app.dialogs.inputs.enqueue(typed);
     }
 
-    QStringList totals(qint64 order) { return app.stored("torder", {"forder_price0", "forder_price", "forder_price1"}, order); }
+    QStringList totals(qint64 order)
+    {
+        return app.stored("torder", {"forder_price0", "forder_price", "forder_price1"}, order);
+    }
 
     int linesOf(qint64 order)
     {
@@ -132,16 +139,31 @@ private slots:
             fields << c.field;
             titles << c.title;
         }
-        QCOMPARE(titles, (QStringList{"ID в БД", "Наименование", "Обозн.", "Кол.", "Длина", "Ширина", "Толщина",
-                                      "Общ. пл. м2", "Стоимость р.", "Стоим. с окр. р.", "Материал", "мат.обозн.",
-                                      "мат.тип.расц.", "мат.расц.р.", "Краска", "краска обозн.", "кр.расц. р.",
-                                      "кр.пл. м2", "метод окраски", "кр.стоим. р."}));
-        QCOMPARE(fields, (QStringList{"id", "fnomenkl_product_name", "fnomenkl_product_sign", "fnomenkl_quantity",
-                                      "fnomenkl_l", "fnomenkl_w", "fnomenkl_t", "fnomenkl_a", "fnomenkl_sum_mat",
-                                      "fnomenkl_sum_all", "fnomenkl_material_name", "fnomenkl_material_sign",
-                                      "fnomenkl_material_price_type", "fnomenkl_material_price",
-                                      "fnomenkl_paint_name", "fnomenkl_paint_sign", "fnomenkl_paint_price",
-                                      "fnomenkl_paint_area", "fnomenkl_paint_price_type", "fnomenkl_sum_paint"}));
+        QCOMPARE(titles,
+                 (QStringList{"ID в БД",       "Наименование", "Обозн.",        "Кол.",          "Длина",
+                              "Ширина",        "Толщина",      "Общ. пл. м2",   "Стоимость р.",  "Стоим. с окр. р.",
+                              "Материал",      "мат.обозн.",   "мат.тип.расц.", "мат.расц.р.",   "Краска",
+                              "краска обозн.", "кр.расц. р.",  "кр.пл. м2",     "метод окраски", "кр.стоим. р."}));
+        QCOMPARE(fields, (QStringList{"id",
+                                      "fnomenkl_product_name",
+                                      "fnomenkl_product_sign",
+                                      "fnomenkl_quantity",
+                                      "fnomenkl_l",
+                                      "fnomenkl_w",
+                                      "fnomenkl_t",
+                                      "fnomenkl_a",
+                                      "fnomenkl_sum_mat",
+                                      "fnomenkl_sum_all",
+                                      "fnomenkl_material_name",
+                                      "fnomenkl_material_sign",
+                                      "fnomenkl_material_price_type",
+                                      "fnomenkl_material_price",
+                                      "fnomenkl_paint_name",
+                                      "fnomenkl_paint_sign",
+                                      "fnomenkl_paint_price",
+                                      "fnomenkl_paint_area",
+                                      "fnomenkl_paint_price_type",
+                                      "fnomenkl_sum_paint"}));
         QVERIFY(!w.panel->dbgrdh1->isEditable());
         QCOMPARE(w.panel->dbgrdh1->palette().color(QPalette::Base), QColor(255, 251, 240));
         QCOMPARE(w.panel->dbgrdh1->popupMenu(), w.panel->pm6);
@@ -160,9 +182,8 @@ private slots:
         QTest::addColumn<bool>("all");
         QTest::addColumn<QStringList>("totals");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("Внести все в заказ")
-            << true << QStringList{"798,00", "1\u00A0164,00", "366,00"}
-            << QStringList{"Ступень", "Подступенок", "Поручень"};
+        QTest::newRow("Внести все в заказ") << true << QStringList{"798,00", "1\u00A0164,00", "366,00"}
+                                            << QStringList{"Ступень", "Подступенок", "Поручень"};
         QTest::newRow("Внести выбранное в заказ")
             << false << QStringList{"100,00", "100,00", "0,00"} << QStringList{"Подступенок"};
     }
@@ -190,9 +211,10 @@ private slots:
         const QList<ScriptedDialogs::Shown> &shown = w.app.dialogs.shown;
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].caption, QStringLiteral("Изменение заказа"));
-        QCOMPARE(shown[0].text, all ? QStringLiteral("Вы уверены, что нужно внести данные в спецификацию выбранного заказа?")
-                                    : QStringLiteral("Вы уверены, что нужно внести выбранную строку данныч в "
-                                                     "спецификацию выбранного заказа?"));
+        QCOMPARE(shown[0].text,
+                 all ? QStringLiteral("Вы уверены, что нужно внести данные в спецификацию выбранного заказа?")
+                     : QStringLiteral("Вы уверены, что нужно внести выбранную строку данныч в "
+                                      "спецификацию выбранного заказа?"));
         QCOMPARE(shown[1].caption, all ? QStringLiteral("Изменение спецификации заказа")
                                        : QStringLiteral("Изменение спецификации  заказа"));
         QCOMPARE(shown[2].text, QStringLiteral("Внесено в заказ с id=7"));
@@ -218,14 +240,22 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("No") << "no" << "message:Изменение отменено";
-        QTest::newRow("day first") << "23.04.2021 18:05" << "";
-        QTest::newRow("Cancel") << "0" << "";
-        QTest::newRow("no order chosen") << "no order" << "message:Не выбран заказ";
-        QTest::newRow("cost not a number") << "cost" << "error:строке 2 столбца «Ц.(мат.)р.» стоит «1OO,00»";
-        QTest::newRow("stored total not a number") << "total" << "error:сумма «Стоимость» записана как «12,5,1»";
-        QTest::newRow("read-only database") << "read-only" << "error:Файл базы данных только для чтения";
-        QTest::newRow("third line refused") << "trigger" << "message:Возможно слишком большой текст в вводимом поле";
+        QTest::newRow("No") << "no"
+                            << "message:Изменение отменено";
+        QTest::newRow("day first") << "23.04.2021 18:05"
+                                   << "";
+        QTest::newRow("Cancel") << "0"
+                                << "";
+        QTest::newRow("no order chosen") << "no order"
+                                         << "message:Не выбран заказ";
+        QTest::newRow("cost not a number") << "cost"
+                                           << "error:строке 2 столбца «Ц.(мат.)р.» стоит «1OO,00»";
+        QTest::newRow("stored total not a number") << "total"
+                                                   << "error:сумма «Стоимость» записана как «12,5,1»";
+        QTest::newRow("read-only database") << "read-only"
+                                            << "error:Файл базы данных только для чтения";
+        QTest::newRow("third line refused") << "trigger"
+                                            << "message:Возможно слишком большой текст в вводимом поле";
     }
     void enterRefused()
     {
@@ -247,8 +277,9 @@ private slots:
         if (fault == "read-only")
             w.app.exec("pragma query_only=1");
         if (fault == "trigger")
-            w.app.exec("create trigger refuse before insert on tnomenkl when new.fnomenkl_product_name='Поручень' "
-                       "begin select raise(abort, 'refused'); end");
+            w.app.exec(
+                "create trigger refuse before insert on tnomenkl when new.fnomenkl_product_name='Поручень' "
+                "begin select raise(abort, 'refused'); end");
         const QList<QStringList> before = w.project();
         QSignalSpy storedSignal(&w.app.windows->context, &AppContext::projectStored);
         w.panel->btn_add_orderClick();
@@ -309,24 +340,22 @@ private slots:
         const QStringList entered = {"798,00", "1\u00A0164,00", "366,00"};
         QTest::newRow("the second line") << "" << QStringList{"698", "1064", "366"}
                                          << QStringList{"Ступень", "Поручень"}
-                                         << QStringList{"question:Вы уверены, что необходимо удалить выбранную в "
-                                                        "спецификации запись?",
-                                                        "input:Введите дату и время записи заказа.",
-                                                        "message:Запись  удалена"};
+                                         << QStringList{
+                                                "question:Вы уверены, что необходимо удалить выбранную в "
+                                                "спецификации запись?",
+                                                "input:Введите дату и время записи заказа.", "message:Запись  удалена"};
         // The orders list moved on without a click: the totals still go to the
         // order the line belongs to.
-        QTest::newRow("orders cursor elsewhere") << "cursor" << QStringList{"698", "1064", "366"}
-                                                 << QStringList{"Ступень", "Поручень"}
-                                                 << QStringList{"question:", "input:", "message:Запись  удалена"};
-        QTest::newRow("No") << "no" << entered << all
-                            << QStringList{"question:", "message:Удаление отменено"};
+        QTest::newRow("orders cursor elsewhere")
+            << "cursor" << QStringList{"698", "1064", "366"} << QStringList{"Ступень", "Поручень"}
+            << QStringList{"question:", "input:", "message:Запись  удалена"};
+        QTest::newRow("No") << "no" << entered << all << QStringList{"question:", "message:Удаление отменено"};
         QTest::newRow("wrong time") << "wrong" << entered << all << QStringList{"question:", "input:"};
         QTest::newRow("read-only database")
             << "read-only" << entered << all
             << QStringList{"question:", "input:", "error:Файл базы данных только для чтения"};
         QTest::newRow("stored cost not a number")
-            << "cost" << entered << all
-            << QStringList{"question:", "input:", "error:записано «1O» — это не число"};
+            << "cost" << entered << all << QStringList{"question:", "input:", "error:записано «1O» — это не число"};
         QTest::newRow("order deleted") << "order gone" << QStringList{} << all
                                        << QStringList{"message:Заказа с id=7 больше нет"};
     }
@@ -455,10 +484,14 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("No") << "no" << "message:Удаление отменено";
-        QTest::newRow("wrong time") << "wrong" << "";
-        QTest::newRow("read-only database") << "read-only" << "error:Файл базы данных только для чтения";
-        QTest::newRow("remaining cost not a number") << "cost" << "error:записано «1O» — это не число";
+        QTest::newRow("No") << "no"
+                            << "message:Удаление отменено";
+        QTest::newRow("wrong time") << "wrong"
+                                    << "";
+        QTest::newRow("read-only database") << "read-only"
+                                            << "error:Файл базы данных только для чтения";
+        QTest::newRow("remaining cost not a number") << "cost"
+                                                     << "error:записано «1O» — это не число";
     }
     void batchRefused()
     {
@@ -495,7 +528,7 @@ private slots:
     void copyIntoProject_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("projectLines");  // lines in the project before, in rows 1 and following
+        QTest::addColumn<int>("projectLines");      // lines in the project before, in rows 1 and following
         QTest::addColumn<QStringList>("products");  // column 0 of every line row after
         QTest::newRow("all into a fresh project") << "all" << 0 << QStringList{"Ступень", "Подступенок", "Поручень"};
         QTest::newRow("all over a last row that holds a line")

@@ -44,7 +44,8 @@ QStringList fixtureTexts()
               << QStringLiteral("Заказчик %1 Сергей Петрович").arg(i)
               << QStringLiteral("г. Екатеринбург, ул. Лесная, д. %1").arg(i % 200)
               << QStringLiteral("№ %1 от %2.12.2026").arg(i).arg(1 + i % 28)
-              << QStringLiteral("%1\u00a0928,80").arg(1 + i % 90) << QStringLiteral("Щит сосна %1 мм арт. %2").arg(i % 40).arg(i)
+              << QStringLiteral("%1\u00a0928,80").arg(1 + i % 90)
+              << QStringLiteral("Щит сосна %1 мм арт. %2").arg(i % 40).arg(i)
               << QStringLiteral("2026_12_%1_10_15").arg(i % 28) << QStringLiteral("+7 912 345-67-%1").arg(i % 100);
     }
     return texts;
@@ -110,8 +111,8 @@ private slots:
             }
         }
         // Bytes that are no UTF-8 are measured as the grid shows them.
-        for (const QByteArray &bytes : {QByteArray("Ab\xff"), QByteArray("\xd0"), QByteArray("\xed\xa0\x80x"),
-                                        QByteArray("\xc0\xafZ")}) {
+        for (const QByteArray &bytes :
+             {QByteArray("Ab\xff"), QByteArray("\xd0"), QByteArray("\xed\xa0\x80x"), QByteArray("\xc0\xafZ")}) {
             QCOMPARE_EQ(widths.width(std::string_view(bytes.constData(), size_t(bytes.size()))),
                         metrics.horizontalAdvance(QString::fromUtf8(bytes)));
         }

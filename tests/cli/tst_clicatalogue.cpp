@@ -101,10 +101,11 @@ void TestCliCatalogue::importWritesOrRefusesWithRowNumbers()
     const QString good = writeFile(m_dir, "good.csv", kTitles + "Дуб;;1;;;\nФанера 18 мм;ФК 1525×1525;;700;;\n");
     const Run dryRun = runCli({"catalogue", "import", "--db", db.path(), "materials", good, "--dry-run"});
     QCOMPARE(dryRun.exitCode, 0);
-    QCOMPARE(dryRun.out, "Строка 2: новая: «Дуб»\n"
-                         "Строка 3: изменена: «Фанера 18 мм»: Расцен.кв.м: «650» → «700»; Примеч.: «Берёза, "
-                         "сорт 2/2» → «»\n"
-                         "Новых: 1, измененных: 1, без изменений: 0, с ошибками: 0\n");
+    QCOMPARE(dryRun.out,
+             "Строка 2: новая: «Дуб»\n"
+             "Строка 3: изменена: «Фанера 18 мм»: Расцен.кв.м: «650» → «700»; Примеч.: «Берёза, "
+             "сорт 2/2» → «»\n"
+             "Новых: 1, измененных: 1, без изменений: 0, с ошибками: 0\n");
     QCOMPARE(materials(db.path()), 17);
 
     const Run imported = runCli({"catalogue", "import", "--db", db.path(), "materials", good});
@@ -130,8 +131,8 @@ void TestCliCatalogue::refusesBadArguments_data()
     QTest::newRow("unknown catalogue") << QStringList{"catalogue", "export", "--db", "DB", "orders", "DIR/o.csv"}
                                        << "укажите export или import";
     QTest::newRow("no database") << QStringList{"catalogue", "export", "paints", "DIR/p.csv"} << "--db";
-    QTest::newRow("missing database") << QStringList{"catalogue", "import", "--db", "DIR/none.db", "paints",
-                                                     "DIR/p.csv"}
+    QTest::newRow("missing database") << QStringList{"catalogue",   "import", "--db",
+                                                     "DIR/none.db", "paints", "DIR/p.csv"}
                                       << "нет файла базы данных";
     QTest::newRow("other format") << QStringList{"catalogue", "export", "--db", "DB", "paints", "DIR/p.ods"}
                                   << ".csv или .xlsx";

@@ -123,7 +123,8 @@ void TestCliPrice::refusesInputOrDatabase_data()
     QTest::addColumn<QString>("database");  // "good", "missing" or "not a database"
     QTest::addColumn<bool>("inputExists");
 
-    QTest::newRow("field count") << kTitleLine + "Ступень;2\n" << "good" << true;
+    QTest::newRow("field count") << kTitleLine + "Ступень;2\n"
+                                 << "good" << true;
     QTest::newRow("quoting") << kTitleLine + "\"Ступень" + kLine << "good" << true;
     QTest::newRow("title line") << kLine + kLine << "good" << true;
     QTest::newRow("missing input file") << kTitleLine + kLine << "good" << false;
@@ -186,8 +187,10 @@ void TestCliPrice::unreadableCatalogue_data()
 
     QTest::newRow("price column missing") << "alter table ttype_materials drop column fmaterial_price_m2"
                                           << "fmaterial_price_m2";
-    QTest::newRow("paints page damaged") << "spoil ttype_paints" << "malformed";
-    QTest::newRow("materials page damaged") << "spoil ttype_materials" << "malformed";
+    QTest::newRow("paints page damaged") << "spoil ttype_paints"
+                                         << "malformed";
+    QTest::newRow("materials page damaged") << "spoil ttype_materials"
+                                            << "malformed";
 }
 
 void TestCliPrice::unreadableCatalogue()

@@ -56,8 +56,9 @@ void TestCliPrint::initTestCase()
     loadDemoData(db.connection());
     // Order 3: a cost that is not a number.
     QSqlQuery query(db.connection());
-    QVERIFY(query.exec(QStringLiteral("insert into torder (id,forder_price,forder_design,forder_fitting,forder_delivery,"
-                                      "forder_podbor_paint) values (3,'100,00','abc','0,00','0,00','0,00')")));
+    QVERIFY(
+        query.exec(QStringLiteral("insert into torder (id,forder_price,forder_design,forder_fitting,forder_delivery,"
+                                  "forder_podbor_paint) values (3,'100,00','abc','0,00','0,00','0,00')")));
     db.close();
     m_damaged = m_dir.filePath(QStringLiteral("damaged.fr3"));
     QFile file(m_damaged);
@@ -67,13 +68,15 @@ void TestCliPrint::initTestCase()
 
 void TestCliPrint::listsTheVariables()
 {
-    const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")});
+    const Run run = runCli(
+        {QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 15);
     QVERIFY(lines.contains(QStringLiteral("fio\tИванов Сергей Петрович")));
     QVERIFY(lines.contains(QStringLiteral("podbor\t0,00")));
-    QVERIFY2(lines.contains(QStringLiteral("itogo_all\t4") + QChar(0x00A0) + QStringLiteral("392,20")), qPrintable(run.out));
+    QVERIFY2(lines.contains(QStringLiteral("itogo_all\t4") + QChar(0x00A0) + QStringLiteral("392,20")),
+             qPrintable(run.out));
     QVERIFY(lines.contains(QStringLiteral("itogo_all_prop\tчетыре тысячи триста девяносто два рубля 20 копеек")));
 }
 

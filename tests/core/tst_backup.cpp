@@ -107,8 +107,7 @@ void TestBackup::checksTheSchema_data()
     QTest::addColumn<QString>("message");   // part of the refusal, empty for a file that passes
 
     QTest::newRow("the program's database") << QByteArray() << QString();
-    QTest::newRow("a column added by hand") << QByteArray("alter table torder add column fextra text")
-                                            << QString();
+    QTest::newRow("a column added by hand") << QByteArray("alter table torder add column fextra text") << QString();
     QTest::newRow("not a database") << QByteArray("text") << "не является базой данных c_tamrik";
     QTest::newRow("a table missing") << QByteArray("drop table tnomenkl") << "нет таблицы tnomenkl";
     QTest::newRow("a column missing") << QByteArray("alter table ttype_paints drop column fpaint_price_m")

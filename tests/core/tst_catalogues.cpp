@@ -9,13 +9,13 @@
 
 namespace {
 
-const QStringList kMaterialColumns = {"fmaterial_name",    "fmaterial_sign",     "fmaterial_price_n",
+const QStringList kMaterialColumns = {"fmaterial_name",     "fmaterial_sign",    "fmaterial_price_n",
                                       "fmaterial_price_m2", "fmaterial_price_m", "fmaterial_comment"};
-const QStringList kPaintColumns = {"fpaint_name",    "fpaint_sign",     "fpaint_price_n",
+const QStringList kPaintColumns = {"fpaint_name",     "fpaint_sign",    "fpaint_price_n",
                                    "fpaint_price_m2", "fpaint_price_m", "fpaint_comment"};
-const QStringList kProductColumns = {"fproduct_name",           "fproduct_sign",       "fproduct_type_price_mat",
-                                     "fproduct_type_price_paint", "fproduct_comment",    "fproduct_fltr_mat",
-                                     "fproduct_fltr_paint"};
+const QStringList kProductColumns = {
+    "fproduct_name",    "fproduct_sign",     "fproduct_type_price_mat", "fproduct_type_price_paint",
+    "fproduct_comment", "fproduct_fltr_mat", "fproduct_fltr_paint"};
 
 }  // namespace
 
@@ -122,8 +122,9 @@ private slots:
         QVERIFY(!update.isEmpty());
         update.run(m_runner);
         const QStringList expected{"Дуб", " Д'2 ", " 12,5", "20", "0", "старый"};
-        QCOMPARE(stored(materials ? "ttype_materials" : "ttype_paints", materials ? kMaterialColumns : kPaintColumns, id),
-                 expected);
+        QCOMPARE(
+            stored(materials ? "ttype_materials" : "ttype_paints", materials ? kMaterialColumns : kPaintColumns, id),
+            expected);
     }
 
     void updateOfBlankFieldsIsEmpty()
@@ -218,22 +219,38 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const int products = int(Catalogue::Products);
         const int materials = int(Catalogue::Materials);
-        QTest::newRow("product name with quotes") << products << "fproduct_name" << "Ступень 'А'; --" << true;
-        QTest::newRow("filter list") << products << "fproduct_fltr_mat" << "3,7,12" << true;
-        QTest::newRow("filter list with blanks") << products << "fproduct_fltr_paint" << "3, 7" << true;
-        QTest::newRow("filter list emptied") << products << "fproduct_fltr_paint" << "" << true;
-        QTest::newRow("filter list blank") << products << "fproduct_fltr_mat" << " " << true;
-        QTest::newRow("filter letter") << products << "fproduct_fltr_mat" << "3,x" << false;
-        QTest::newRow("filter empty element") << products << "fproduct_fltr_mat" << "3,,7" << false;
-        QTest::newRow("filter trailing comma") << products << "fproduct_fltr_paint" << "3," << false;
-        QTest::newRow("filter decimal") << products << "fproduct_fltr_paint" << "1.5" << false;
-        QTest::newRow("filter with statement") << products << "fproduct_fltr_mat" << "1) or (1=1" << false;
-        QTest::newRow("product id") << products << "id" << "99" << false;
-        QTest::newRow("field not of the table") << products << "fmaterial_name" << "x" << false;
-        QTest::newRow("field with statement") << products << "fproduct_name=1, fproduct_sign" << "x" << false;
-        QTest::newRow("material price") << materials << "fmaterial_price_m2" << "1 250,00" << true;
-        QTest::newRow("material field in other case") << materials << "FMATERIAL_SIGN" << "ФК" << true;
-        QTest::newRow("material id") << materials << "id" << "7" << false;
+        QTest::newRow("product name with quotes") << products << "fproduct_name"
+                                                  << "Ступень 'А'; --" << true;
+        QTest::newRow("filter list") << products << "fproduct_fltr_mat"
+                                     << "3,7,12" << true;
+        QTest::newRow("filter list with blanks") << products << "fproduct_fltr_paint"
+                                                 << "3, 7" << true;
+        QTest::newRow("filter list emptied") << products << "fproduct_fltr_paint"
+                                             << "" << true;
+        QTest::newRow("filter list blank") << products << "fproduct_fltr_mat"
+                                           << " " << true;
+        QTest::newRow("filter letter") << products << "fproduct_fltr_mat"
+                                       << "3,x" << false;
+        QTest::newRow("filter empty element") << products << "fproduct_fltr_mat"
+                                              << "3,,7" << false;
+        QTest::newRow("filter trailing comma") << products << "fproduct_fltr_paint"
+                                               << "3," << false;
+        QTest::newRow("filter decimal") << products << "fproduct_fltr_paint"
+                                        << "1.5" << false;
+        QTest::newRow("filter with statement") << products << "fproduct_fltr_mat"
+                                               << "1) or (1=1" << false;
+        QTest::newRow("product id") << products << "id"
+                                    << "99" << false;
+        QTest::newRow("field not of the table") << products << "fmaterial_name"
+                                                << "x" << false;
+        QTest::newRow("field with statement") << products << "fproduct_name=1, fproduct_sign"
+                                              << "x" << false;
+        QTest::newRow("material price") << materials << "fmaterial_price_m2"
+                                        << "1 250,00" << true;
+        QTest::newRow("material field in other case") << materials << "FMATERIAL_SIGN"
+                                                      << "ФК" << true;
+        QTest::newRow("material id") << materials << "id"
+                                     << "7" << false;
     }
     void cellEdit()
     {
@@ -245,7 +262,8 @@ private slots:
         const QString table = products ? "ttype_products" : "ttype_materials";
         const QStringList columns = products ? kProductColumns : kMaterialColumns;
         const qint64 id = products ? addSampleProduct("1,2", "3") : addMaterial(m_runner, {"Дуб", "", "", "", "", ""});
-        const qint64 other = products ? addSampleProduct("1,2", "3") : addMaterial(m_runner, {"Дуб", "", "", "", "", ""});
+        const qint64 other =
+            products ? addSampleProduct("1,2", "3") : addMaterial(m_runner, {"Дуб", "", "", "", "", ""});
         const QStringList before = stored(table, columns, id);
 
         bool refused = false;

@@ -38,8 +38,9 @@ int count(const CatalogueDb &db, const QString &table)
 QStringList storedMaterial(const CatalogueDb &db, const QString &name)
 {
     QSqlQuery query(db.connection());
-    query.prepare(QStringLiteral("select fmaterial_sign, fmaterial_price_n, fmaterial_price_m2, fmaterial_price_m, "
-                                 "fmaterial_comment, fmaterial_thick from ttype_materials where fmaterial_name=?"));
+    query.prepare(
+        QStringLiteral("select fmaterial_sign, fmaterial_price_n, fmaterial_price_m2, fmaterial_price_m, "
+                       "fmaterial_comment, fmaterial_thick from ttype_materials where fmaterial_name=?"));
     query.addBindValue(name);
     QStringList values;
     if (query.exec() && query.next()) {
@@ -116,8 +117,8 @@ void TestCatalogueTransfer::exportThenImportReportsNoChange()
 
 void TestCatalogueTransfer::csvForm()
 {
-    const QByteArray csv = catalogueToCsv(
-        Catalogue::Materials, {{"7", "Щит \"Граб\"; 40", "", "1\u00a0200,50", "", "", "две\nстроки"}});
+    const QByteArray csv =
+        catalogueToCsv(Catalogue::Materials, {{"7", "Щит \"Граб\"; 40", "", "1\u00a0200,50", "", "", "две\nстроки"}});
     QCOMPARE(csv, kBom + kMaterialTitles + "7;\"Щит \"\"Граб\"\"; 40\";;1\u00a0200,50;;;\"две\nстроки\"\r\n");
 }
 
@@ -176,14 +177,17 @@ void TestCatalogueTransfer::judgesEachRow_data()
     const Catalogue m = Catalogue::Materials;
     const Catalogue p = Catalogue::Products;
     QTest::newRow("new material, prices cleaned")
-        << m << QByteArray(";Новый;  Н-1 ;12.5;1 200,50;\xC2\xA0" "3 ;примечание") << S::New
-        << QStringList{"Новый", "Н-1", "12,5", "1200,50", "3", "примечание"};
-    QTest::newRow("same prices written otherwise") << m << QByteArray(";Фанера 18 мм;ФК;;650,00;0.0;Берёза")
-                                                   << S::Unchanged << QStringList{};
+        << m
+        << QByteArray(
+               ";Новый;  Н-1 ;12.5;1 200,50;\xC2\xA0"
+               "3 ;примечание")
+        << S::New << QStringList{"Новый", "Н-1", "12,5", "1200,50", "3", "примечание"};
+    QTest::newRow("same prices written otherwise")
+        << m << QByteArray(";Фанера 18 мм;ФК;;650,00;0.0;Берёза") << S::Unchanged << QStringList{};
     QTest::newRow("one price changed") << m << QByteArray(";Фанера 18 мм;ФК;;700;0;Берёза") << S::Changed
                                        << QStringList{"Расцен.кв.м", "650", "700"};
-    QTest::newRow("an id in the file is not read") << m << QByteArray("999;Фанера 18 мм;ФК;;650;0;Берёза")
-                                                   << S::Unchanged << QStringList{};
+    QTest::newRow("an id in the file is not read")
+        << m << QByteArray("999;Фанера 18 мм;ФК;;650;0;Берёза") << S::Unchanged << QStringList{};
     QTest::newRow("price not a number") << m << QByteArray(";Фанера 40 мм;;12р.;;;") << S::Error
                                         << QStringList{"Расцен. шт.", "«12р.» в столбце «Расцен. шт.» не число"};
     QTest::newRow("a point and a comma") << m << QByteArray(";Фанера 40 мм;;\"1.200,50\";;;") << S::Error
@@ -194,15 +198,17 @@ void TestCatalogueTransfer::judgesEachRow_data()
                                              << QStringList{"", "в строке больше полей, чем столбцов в заголовке"};
     QTest::newRow("name twice in the catalogue")
         << m << QByteArray(";Дуб;;;;;") << S::Error
-        << QStringList{"Наименование", "в справочнике несколько записей «Дуб» (ID 2, 3): по наименованию не "
-                                       "выбрать, какую изменить"};
+        << QStringList{"Наименование",
+                       "в справочнике несколько записей «Дуб» (ID 2, 3): по наименованию не "
+                       "выбрать, какую изменить"};
     QTest::newRow("filter lists read and tidied") << p << QByteArray(";Косоур;;за пог.м;Верх.; 5, 6 ,7;;") << S::New
                                                   << QStringList{"Косоур", "", "за пог.м", "Верх.", "5,6,7", "", ""};
     QTest::newRow("cleared filter list is the same as an empty one")
         << p << QByteArray(";Ступень;;;;;;") << S::Unchanged << QStringList{};
     QTest::newRow("filter list not numbers")
         << p << QByteArray(";Ступень;;;;3 7;;") << S::Error
-        << QStringList{"Фильтр мат.", "«3 7» в столбце «Фильтр мат.» не список номеров через запятую (например 3,7,12)"};
+        << QStringList{"Фильтр мат.",
+                       "«3 7» в столбце «Фильтр мат.» не список номеров через запятую (например 3,7,12)"};
 }
 
 void TestCatalogueTransfer::judgesEachRow()
@@ -213,12 +219,14 @@ void TestCatalogueTransfer::judgesEachRow()
     QFETCH(QStringList, values);
 
     CatalogueDb db;
-    db.runner().exec(QStringLiteral("insert into ttype_materials (id, fmaterial_name, fmaterial_sign, "
-                                    "fmaterial_price_n, fmaterial_price_m2, fmaterial_price_m, fmaterial_comment) "
-                                    "values (1, 'Фанера 18 мм', 'ФК', '', '650', '0', 'Берёза'), "
-                                    "(2, 'Дуб', '', '', '', '', ''), (3, 'Дуб ', '', '', '', '', '')"));
-    db.runner().exec(QStringLiteral("insert into ttype_products (id, fproduct_name, fproduct_fltr_mat, "
-                                    "fproduct_fltr_paint) values (1, 'Ступень', ' ', '')"));
+    db.runner().exec(
+        QStringLiteral("insert into ttype_materials (id, fmaterial_name, fmaterial_sign, "
+                       "fmaterial_price_n, fmaterial_price_m2, fmaterial_price_m, fmaterial_comment) "
+                       "values (1, 'Фанера 18 мм', 'ФК', '', '650', '0', 'Берёза'), "
+                       "(2, 'Дуб', '', '', '', '', ''), (3, 'Дуб ', '', '', '', '', '')"));
+    db.runner().exec(
+        QStringLiteral("insert into ttype_products (id, fproduct_name, fproduct_fltr_mat, "
+                       "fproduct_fltr_paint) values (1, 'Ступень', ' ', '')"));
     QByteArray titles;
     for (const CatalogueColumn &column : catalogueColumns(catalogue))
         titles += column.title.toUtf8() + ';';
@@ -241,8 +249,7 @@ void TestCatalogueTransfer::judgesEachRow()
                  values);
         break;
     case ImportRow::Status::Error:
-        QCOMPARE((QStringList{judged.errorColumn < 0 ? QString() : columns.at(judged.errorColumn).title,
-                              judged.error}),
+        QCOMPARE((QStringList{judged.errorColumn < 0 ? QString() : columns.at(judged.errorColumn).title, judged.error}),
                  values);
         QCOMPARE(plan.errorRows(), QList<int>{2});
         break;
@@ -269,12 +276,13 @@ void TestCatalogueTransfer::rejectsFilesThatAreNotCatalogues_data()
                                    << "«Обозн.» повторяется";
     QTest::newRow("empty file") << "m.csv" << QByteArray() << "Файл пуст";
     QTest::newRow("blank lines only") << "m.csv" << QByteArray(kBom + ";;\r\n\r\n") << "Файл пуст";
-    QTest::newRow("not UTF-8") << "m.csv" << titles + "\xC4\xF3\xE1;;1;;;\n" << "не в кодировке UTF-8";
-    QTest::newRow("quote not closed") << "m.csv" << titles + "\"Дуб;;1;;;\n" << "кавычка поля не закрыта";
+    QTest::newRow("not UTF-8") << "m.csv" << titles + "\xC4\xF3\xE1;;1;;;\n"
+                               << "не в кодировке UTF-8";
+    QTest::newRow("quote not closed") << "m.csv" << titles + "\"Дуб;;1;;;\n"
+                                      << "кавычка поля не закрыта";
     QTest::newRow("xlsx that is not a zip") << "m.xlsx" << titles << "это не zip-архив";
-    QTest::newRow("zip without a workbook") << "m.xlsx"
-                                            << QByteArray::fromHex("504b0506000000000000000000000000000000000000")
-                                            << "в архиве нет книги";
+    QTest::newRow("zip without a workbook")
+        << "m.xlsx" << QByteArray::fromHex("504b0506000000000000000000000000000000000000") << "в архиве нет книги";
     QTest::newRow("other suffix") << "m.txt" << titles << "можно файл .csv или .xlsx";
 }
 
@@ -296,9 +304,10 @@ void TestCatalogueTransfer::rejectsFilesThatAreNotCatalogues()
 void TestCatalogueTransfer::importWritesNewRowsAndChangedColumnsOnly()
 {
     CatalogueDb db;
-    db.runner().exec(QStringLiteral("insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, "
-                                    "fmaterial_price_m2, fmaterial_price_m, fmaterial_comment, fmaterial_thick) "
-                                    "values ('Щит бук', 'БЩ', '', '5\u00a0900,00', '1 250,00', 'старый', '40')"));
+    db.runner().exec(
+        QStringLiteral("insert into ttype_materials (fmaterial_name, fmaterial_sign, fmaterial_price_n, "
+                       "fmaterial_price_m2, fmaterial_price_m, fmaterial_comment, fmaterial_thick) "
+                       "values ('Щит бук', 'БЩ', '', '5\u00a0900,00', '1 250,00', 'старый', '40')"));
     const ImportPlan plan = planFromCsv(db, Catalogue::Materials,
                                         kBom + kMaterialTitles
                                             + ";Щит бук;БЩ;;5900;1250;новый\r\n"
@@ -333,8 +342,9 @@ void TestCatalogueTransfer::failedImportLeavesNothing()
     QCOMPARE(plan.count(ImportRow::Status::New), 400);
 
     // The database refuses the 300th row the import writes.
-    db.runner().exec(QStringLiteral("create trigger refuse before insert on ttype_materials "
-                                    "when new.fmaterial_name = 'Материал 299' begin select raise(abort, 'отказ'); end"));
+    db.runner().exec(
+        QStringLiteral("create trigger refuse before insert on ttype_materials "
+                       "when new.fmaterial_name = 'Материал 299' begin select raise(abort, 'отказ'); end"));
     QVERIFY_THROWS_EXCEPTION(DbError, applyImport(db.runner(), plan));
     QCOMPARE(count(db, "ttype_materials"), 1);
     QCOMPARE(storedMaterial(db, "Щит бук").value(2), "5900");

@@ -82,8 +82,9 @@ QStringList indexNames(const QString &path)
     Database db;
     db.openReadOnly(path);
     QSqlQuery query(db.connection());
-    query.exec(QStringLiteral("select name from sqlite_master where type = 'index' and name not like 'sqlite%' "
-                             "order by name"));
+    query.exec(
+        QStringLiteral("select name from sqlite_master where type = 'index' and name not like 'sqlite%' "
+                       "order by name"));
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
@@ -141,23 +142,32 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
-        QTest::newRow("ttype_products")
-            << "ttype_products"
-            << QStringList{"id INTEGER 1", "fproduct_name VARCHAR(100) 0", "fproduct_sign VARCHAR(80) 0",
-                           "fproduct_comment VARCHAR(300) 0", "fproduct_type_price_mat VARCHAR(300) 0",
-                           "fproduct_type_price_paint VARCHAR(300) 0", "fproduct_fltr_mat VARCHAR(150) 0",
-                           "fproduct_fltr_paint VARCHAR(150) 0"};
-        QTest::newRow("ttype_materials")
-            << "ttype_materials"
-            << QStringList{"id INTEGER 1", "fmaterial_name VARCHAR(340) 0", "fmaterial_sign VARCHAR(100) 0",
-                           "fmaterial_price_m2 VARCHAR(10) 0", "fmaterial_price_m VARCHAR(12) 0",
-                           "fmaterial_comment VARCHAR(100) 0", "fmaterial_price_n VARCHAR(12) 0",
-                           "fmaterial_thick VARCHAR(50) 0"};
-        QTest::newRow("ttype_paints")
-            << "ttype_paints"
-            << QStringList{"id INTEGER 1", "fpaint_name VARCHAR(100) 0", "fpaint_sign VARCHAR(84) 0",
-                           "fpaint_price_m2 VARCHAR(12) 0", "fpaint_price_m VARCHAR(12) 0",
-                           "fpaint_price_n VARCHAR(12) 0", "fpaint_comment VARCHAR(100) 0"};
+        QTest::newRow("ttype_products") << "ttype_products"
+                                        << QStringList{"id INTEGER 1",
+                                                       "fproduct_name VARCHAR(100) 0",
+                                                       "fproduct_sign VARCHAR(80) 0",
+                                                       "fproduct_comment VARCHAR(300) 0",
+                                                       "fproduct_type_price_mat VARCHAR(300) 0",
+                                                       "fproduct_type_price_paint VARCHAR(300) 0",
+                                                       "fproduct_fltr_mat VARCHAR(150) 0",
+                                                       "fproduct_fltr_paint VARCHAR(150) 0"};
+        QTest::newRow("ttype_materials") << "ttype_materials"
+                                         << QStringList{"id INTEGER 1",
+                                                        "fmaterial_name VARCHAR(340) 0",
+                                                        "fmaterial_sign VARCHAR(100) 0",
+                                                        "fmaterial_price_m2 VARCHAR(10) 0",
+                                                        "fmaterial_price_m VARCHAR(12) 0",
+                                                        "fmaterial_comment VARCHAR(100) 0",
+                                                        "fmaterial_price_n VARCHAR(12) 0",
+                                                        "fmaterial_thick VARCHAR(50) 0"};
+        QTest::newRow("ttype_paints") << "ttype_paints"
+                                      << QStringList{"id INTEGER 1",
+                                                     "fpaint_name VARCHAR(100) 0",
+                                                     "fpaint_sign VARCHAR(84) 0",
+                                                     "fpaint_price_m2 VARCHAR(12) 0",
+                                                     "fpaint_price_m VARCHAR(12) 0",
+                                                     "fpaint_price_n VARCHAR(12) 0",
+                                                     "fpaint_comment VARCHAR(100) 0"};
         QTest::newRow("torder") << "torder"
                                 << QStringList{"id INTEGER 1",
                                                "forder_FIO VARCHAR(1000) 0",
@@ -328,7 +338,8 @@ private slots:
             QFAIL("a damaged file took a change");
         } catch (const DbError &error) {
             QCOMPARE(error.kind(), DbError::Kind::Damaged);
-            QVERIFY(error.userMessage().startsWith(QStringLiteral("База данных повреждена, изменения не сохраняются.")));
+            QVERIFY(
+                error.userMessage().startsWith(QStringLiteral("База данных повреждена, изменения не сохраняются.")));
             QVERIFY(!error.details().isEmpty());
         }
         QVERIFY(!QSqlQuery(data.db.connection()).exec(QStringLiteral("delete from ttype_materials")));
@@ -544,7 +555,8 @@ private slots:
         try {
             TransactionGuard guard(db.connection());
             runner.insert(QStringLiteral("insert into torder (forder_FIO) values (?)"), {QStringLiteral("Второй")});
-            runner.exec(QStringLiteral("update torder set forder_FIO = ? where id = ?"), {QStringLiteral("Изменён"), 1});
+            runner.exec(QStringLiteral("update torder set forder_FIO = ? where id = ?"),
+                        {QStringLiteral("Изменён"), 1});
             runner.exec(QStringLiteral("insert into tnomenkl (no_such_column) values (?)"), {1});
             guard.commit();
             QFAIL("the broken statement must fail");
@@ -593,8 +605,7 @@ private slots:
         for (const char *name : {"Фанера 18 мм", "Фанера 21 мм", "Бук", "фанера 24 мм"})
             runner.insert(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"),
                           {QString::fromUtf8(name)});
-        List list(db, QStringLiteral("ZQ_type_materials"),
-                  QStringLiteral("select * from ttype_materials order by id"));
+        List list(db, QStringLiteral("ZQ_type_materials"), QStringLiteral("select * from ttype_materials order by id"));
         QVERIFY_THROWS_EXCEPTION(DbError, list.text(0, QStringLiteral("no_field")));
         list.open();
         QCOMPARE(list.recordCount(), 4);
@@ -663,8 +674,15 @@ private slots:
         db.open(file);
         QSqlQuery insert(db.connection());
         QVERIFY(insert.prepare(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)")));
-        const QList<QByteArray> cells = {"Щит", "Фанера 18 мм", "Фанера\xc2\xa0" "18", "E\xcc\x81", "\xc3\x89",
-                                         "\xf0\x9f\x98\x80 smile", "Ab\xff", "\xef\xbb\xbf\xd0\x91\xd1\x83\xd0\xba",
+        const QList<QByteArray> cells = {"Щит",
+                                         "Фанера 18 мм",
+                                         "Фанера\xc2\xa0"
+                                         "18",
+                                         "E\xcc\x81",
+                                         "\xc3\x89",
+                                         "\xf0\x9f\x98\x80 smile",
+                                         "Ab\xff",
+                                         "\xef\xbb\xbf\xd0\x91\xd1\x83\xd0\xba",
                                          "Фанера"};
         for (const QByteArray &cell : cells) {
             // Bytes go in as they stand, valid UTF-8 or not.
@@ -680,8 +698,8 @@ private slots:
                 expected = row;
         }
         list.last();
-        const bool found = list.locate(QStringLiteral("fmaterial_name"), text,
-                                       exact ? List::Match::Exact : List::Match::Prefix);
+        const bool found =
+            list.locate(QStringLiteral("fmaterial_name"), text, exact ? List::Match::Exact : List::Match::Prefix);
         QCOMPARE(found, expected >= 0);
         QCOMPARE(list.row(), expected >= 0 ? expected : list.recordCount() - 1);
     }
@@ -707,7 +725,8 @@ private slots:
         QSqlQuery query(db.connection());
         QVERIFY(query.exec(QStringLiteral("create table tspec (id integer primary key, %1 text)").arg(quoted)));
         for (const char *value : {"b", "c", "a"})
-            QVERIFY(query.exec(QStringLiteral("insert into tspec (%1) values ('%2')").arg(quoted, QLatin1String(value))));
+            QVERIFY(
+                query.exec(QStringLiteral("insert into tspec (%1) values ('%2')").arg(quoted, QLatin1String(value))));
 
         List list(db, QStringLiteral("ZQ_spec"), QStringLiteral("select * from tspec"));
         list.open();

@@ -150,12 +150,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("whole") << "7" << "7,00";
-        QTest::newRow("one decimal") << "7,5" << "7,50";
-        QTest::newRow("two decimals") << "7,25" << "7,25";
-        QTest::newRow("three decimals") << "7,250" << "7,2500";
-        QTest::newRow("comma last is completed") << "5," << "5,00";
-        QTest::newRow("empty") << "" << ",00";
+        QTest::newRow("whole") << "7"
+                               << "7,00";
+        QTest::newRow("one decimal") << "7,5"
+                                     << "7,50";
+        QTest::newRow("two decimals") << "7,25"
+                                      << "7,25";
+        QTest::newRow("three decimals") << "7,250"
+                                        << "7,2500";
+        QTest::newRow("comma last is completed") << "5,"
+                                                 << "5,00";
+        QTest::newRow("empty") << ""
+                               << ",00";
     }
     void MyZeroAdd()
     {
@@ -169,11 +175,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
         QTest::newRow("amount text") << QString("1" + nb + "500,00") << "1500,00";
-        QTest::newRow("cuts extra decimals") << "12,3456" << "12,34";
-        QTest::newRow("cuts, not rounds") << "3,999" << "3,99";
-        QTest::newRow("comma last") << "12," << "12,";
-        QTest::newRow("nothing before the comma") << ",75" << ",75";
-        QTest::newRow("whole") << "7" << "7";
+        QTest::newRow("cuts extra decimals") << "12,3456"
+                                             << "12,34";
+        QTest::newRow("cuts, not rounds") << "3,999"
+                                          << "3,99";
+        QTest::newRow("comma last") << "12,"
+                                    << "12,";
+        QTest::newRow("nothing before the comma") << ",75"
+                                                  << ",75";
+        QTest::newRow("whole") << "7"
+                               << "7";
         QTest::newRow("blanks and separators") << QString("1 234" + nb + "567,891") << "1234567,89";
     }
     void remove32()
@@ -199,13 +210,28 @@ private slots:
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<QString>("whole");
-        QTest::newRow("filtered letter") << "12 5" << "125" << "125" << "125";
-        QTest::newRow("empty") << "" << "0,00" << "" << "";
-        QTest::newRow("blanks only") << "   " << "0,00" << "" << "";
-        QTest::newRow("leading comma") << ",5" << ",5" << "0,5" << ",5";
-        QTest::newRow("blank before leading comma") << " ,5 " << ",5" << "0,5" << ",5";
-        QTest::newRow("no-break space stays") << QString(nb + "5") << QString(nb + "5") << QString(nb + "5")
-                                              << QString(nb + "5");
+        QTest::newRow("filtered letter") << "12 5"
+                                         << "125"
+                                         << "125"
+                                         << "125";
+        QTest::newRow("empty") << ""
+                               << "0,00"
+                               << ""
+                               << "";
+        QTest::newRow("blanks only") << "   "
+                                     << "0,00"
+                                     << ""
+                                     << "";
+        QTest::newRow("leading comma") << ",5"
+                                       << ",5"
+                                       << "0,5"
+                                       << ",5";
+        QTest::newRow("blank before leading comma") << " ,5 "
+                                                    << ",5"
+                                                    << "0,5"
+                                                    << ",5";
+        QTest::newRow("no-break space stays")
+            << QString(nb + "5") << QString(nb + "5") << QString(nb + "5") << QString(nb + "5");
     }
     void leaveFieldCleaning()
     {

@@ -14,10 +14,25 @@ namespace {
 // A priced project line: product, material cost, total and painting cost, the other cells filled.
 QStringList line(const QString &product, const QString &material, const QString &total, const QString &painting)
 {
-    return {product, QStringLiteral("обозн."), QStringLiteral(" 2"), QStringLiteral("1"), QStringLiteral("0,3"),
-            QStringLiteral("0,04"), QStringLiteral("0,6"), material, total, QStringLiteral("Фанера 18 мм"),
-            QStringLiteral("ФСФ"), QStringLiteral("за кв.м"), QStringLiteral("1080"), QStringLiteral("Эмаль"),
-            QStringLiteral("ПФ"), QStringLiteral("560"), QStringLiteral("0,6"), QStringLiteral(" Полностью."), painting};
+    return {product,
+            QStringLiteral("обозн."),
+            QStringLiteral(" 2"),
+            QStringLiteral("1"),
+            QStringLiteral("0,3"),
+            QStringLiteral("0,04"),
+            QStringLiteral("0,6"),
+            material,
+            total,
+            QStringLiteral("Фанера 18 мм"),
+            QStringLiteral("ФСФ"),
+            QStringLiteral("за кв.м"),
+            QStringLiteral("1080"),
+            QStringLiteral("Эмаль"),
+            QStringLiteral("ПФ"),
+            QStringLiteral("560"),
+            QStringLiteral("0,6"),
+            QStringLiteral(" Полностью."),
+            painting};
 }
 
 OrderFields someFields()
@@ -105,8 +120,8 @@ private slots:
         TextTable project(0);
         project.appendRow(line(QStringLiteral("Ступень"), QStringLiteral("648,00"), QStringLiteral("984,00"),
                                QStringLiteral("336,00")));
-        project.appendRow(line(QStringLiteral("Подступенок"), QStringLiteral("1 100,00"), QStringLiteral("1 100,00"),
-                               QString()));
+        project.appendRow(
+            line(QStringLiteral("Подступенок"), QStringLiteral("1 100,00"), QStringLiteral("1 100,00"), QString()));
         project.appendRow();  // an empty row after the lines is stored as it stands
         const QDateTime at(QDate(2021, 2, 3), QTime(9, 5));
         const qint64 id = createOrder(db.runner(), someFields(), project, at);
@@ -124,10 +139,9 @@ private slots:
                               QStringLiteral("ул. Лесная, 5"), QStringLiteral("0,00"), QStringLiteral("1,50"),
                               QStringLiteral("7,00"), QStringLiteral("0,00"), QStringLiteral("Ольга ")}));
         QCOMPARE(count(db, QStringLiteral("tnomenkl")), 3);
-        const QStringList first = row(db,
-                                      QStringLiteral("select fnomenkl_product_name,fnomenkl_quantity,"
-                                                     "fnomenkl_paint_price_type,fnomenkl_sum_paint,fnomenkl_forder "
-                                                     "from tnomenkl order by id limit 1"));
+        const QStringList first = row(db, QStringLiteral("select fnomenkl_product_name,fnomenkl_quantity,"
+                                                         "fnomenkl_paint_price_type,fnomenkl_sum_paint,fnomenkl_forder "
+                                                         "from tnomenkl order by id limit 1"));
         QCOMPARE(first, (QStringList{QStringLiteral("Ступень"), QStringLiteral(" 2"), QStringLiteral(" Полностью."),
                                      QStringLiteral("336,00"), QString::number(id)}));
     }
@@ -137,8 +151,9 @@ private slots:
         CatalogueDb db;
         TextTable project;
         const qint64 id = createOrder(db.runner(), someFields(), project, QDateTime::currentDateTime());
-        QCOMPARE(row(db, QStringLiteral("select forder_price0,forder_price,forder_price1 from torder where id=?"), {id}),
-                 (QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
+        QCOMPARE(
+            row(db, QStringLiteral("select forder_price0,forder_price,forder_price1 from torder where id=?"), {id}),
+            (QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
         QCOMPARE(count(db, QStringLiteral("tnomenkl")), 0);
     }
 
@@ -164,11 +179,13 @@ private slots:
         QTest::newRow("a total that is not a number") << QStringLiteral("12,5,1") << QString();
         QTest::newRow("a line refused half way")
             << QString()
-            << QStringLiteral("create trigger refuse before insert on tnomenkl when new.fnomenkl_product_name='Л2' "
-                              "begin select raise(abort, 'refused'); end");
+            << QStringLiteral(
+                   "create trigger refuse before insert on tnomenkl when new.fnomenkl_product_name='Л2' "
+                   "begin select raise(abort, 'refused'); end");
         QTest::newRow("the order refused")
             << QString()
-            << QStringLiteral("create trigger refuse before insert on torder begin select raise(abort, 'refused'); end");
+            << QStringLiteral(
+                   "create trigger refuse before insert on torder begin select raise(abort, 'refused'); end");
     }
     void failures()
     {
@@ -225,8 +242,9 @@ private slots:
         CatalogueDb db;
         TextTable project;
         const qint64 id = createOrder(db.runner(), someFields(), project, QDateTime::currentDateTime());
-        db.runner().exec(QStringLiteral("create trigger refuse before update of forder_comment on torder "
-                                        "begin select raise(abort, 'refused'); end"));
+        db.runner().exec(
+            QStringLiteral("create trigger refuse before update of forder_comment on torder "
+                           "begin select raise(abort, 'refused'); end"));
         OrderFields change;
         change.name = QStringLiteral("Другой");
         change.comment = QStringLiteral("x");

@@ -62,8 +62,8 @@ void OrderVariablesTest::answers_data()
     const Record o = order();
     const QStringList one = {QStringLiteral("12") + nbsp + QStringLiteral("000,00")};
     QTest::newRow("num_order") << o << one << "num_order" << QVariant(QStringLiteral("12 от 01.02.2024"));
-    QTest::newRow("no sign gives a blank") << with(o, QStringLiteral("forder_sign"), {}) << one << "num_order"
-                                          << QVariant(QStringLiteral(" "));
+    QTest::newRow("no sign gives a blank")
+        << with(o, QStringLiteral("forder_sign"), {}) << one << "num_order" << QVariant(QStringLiteral(" "));
     QTest::newRow("blank sign stays") << with(o, QStringLiteral("forder_sign"), QStringLiteral("  ")) << one
                                       << "num_order" << QVariant(QStringLiteral("  "));
     QTest::newRow("fio") << o << one << "fio" << QVariant(QStringLiteral("Иванов И.И."));
@@ -72,8 +72,9 @@ void OrderVariablesTest::answers_data()
     QTest::newRow("empty manager") << o << one << "manager" << QVariant(QStringLiteral(" "));
     QTest::newRow("phone") << o << one << "phone" << QVariant(QStringLiteral("+7 900 000-00-00"));
     QTest::newRow("addresse") << o << one << "addresse" << QVariant(QStringLiteral("ул. Садовая, 1"));
-    for (const auto &[name, column] : {std::pair{"podbor", "forder_podbor_paint"}, std::pair{"project", "forder_design"},
-                                       std::pair{"fitting", "forder_fitting"}, std::pair{"deliv", "forder_delivery"}}) {
+    for (const auto &[name, column] :
+         {std::pair{"podbor", "forder_podbor_paint"}, std::pair{"project", "forder_design"},
+          std::pair{"fitting", "forder_fitting"}, std::pair{"deliv", "forder_delivery"}}) {
         QTest::newRow(qPrintable(QStringLiteral("empty %1").arg(QLatin1String(name))))
             << with(o, QLatin1String(column), {}) << one << name << QVariant(QStringLiteral("0,00 "));
         QTest::newRow(name) << with(o, QLatin1String(column), QStringLiteral("150,50")) << one << name
@@ -85,10 +86,12 @@ void OrderVariablesTest::answers_data()
         << with(with(o, QStringLiteral("forder_delivery"), QStringLiteral("1 500,5")), QStringLiteral("forder_design"),
                 QStringLiteral("0,259"))
         << one << "itogo_all" << QVariant(QStringLiteral("13") + nbsp + QStringLiteral("500,75"));
-    QTest::newRow("itogo_all_prop 12 000") << o << one << "itogo_all_prop"
-                                           << QVariant(QStringLiteral("двенадцать тысяч рублей 00 копеек"));
+    QTest::newRow("itogo_all_prop 12 000")
+        << o << one << "itogo_all_prop" << QVariant(QStringLiteral("двенадцать тысяч рублей 00 копеек"));
     QTest::newRow("itogo_all_prop walks the lines, not the stored total")
-        << o << QStringList{QStringLiteral("1") + nbsp + QStringLiteral("000,10"), QStringLiteral(" "), QStringLiteral("2,01")}
+        << o
+        << QStringList{QStringLiteral("1") + nbsp + QStringLiteral("000,10"), QStringLiteral(" "),
+                       QStringLiteral("2,01")}
         << "itogo_all_prop" << QVariant(QStringLiteral("одна тысяча два рубля 11 копеек"));
     QTest::newRow("itogo_all_prop adds the costs")
         << with(o, QStringLiteral("forder_fitting"), QStringLiteral(" 100,00 ")) << QStringList{QStringLiteral("1,00")}
@@ -124,14 +127,19 @@ void OrderVariablesTest::failsOnATotalThatIsNotANumber_data()
     QTest::addColumn<QString>("reason");
     const Record o = order();
     const QStringList one = {QStringLiteral("1,00")};
-    QTest::newRow("empty price") << with(o, QStringLiteral("forder_price"), {}) << one << "itogo_all" << "forder_price";
-    QTest::newRow("empty cost") << with(o, QStringLiteral("forder_design"), {}) << one << "itogo_all" << "forder_design";
+    QTest::newRow("empty price") << with(o, QStringLiteral("forder_price"), {}) << one << "itogo_all"
+                                 << "forder_price";
+    QTest::newRow("empty cost") << with(o, QStringLiteral("forder_design"), {}) << one << "itogo_all"
+                                << "forder_design";
     QTest::newRow("letters in a cost") << with(o, QStringLiteral("forder_fitting"), QStringLiteral("сто")) << one
-                                       << "itogo_all" << "forder_fitting";
-    QTest::newRow("point is no decimal mark") << with(o, QStringLiteral("forder_delivery"), QStringLiteral("1.5"))
-                                              << one << "itogo_all" << "forder_delivery";
-    QTest::newRow("empty cost in words") << with(o, QStringLiteral("forder_podbor_paint"), QStringLiteral(" "))
-                                         << one << "itogo_all_prop" << "forder_podbor_paint";
+                                       << "itogo_all"
+                                       << "forder_fitting";
+    QTest::newRow("point is no decimal mark")
+        << with(o, QStringLiteral("forder_delivery"), QStringLiteral("1.5")) << one << "itogo_all"
+        << "forder_delivery";
+    QTest::newRow("empty cost in words") << with(o, QStringLiteral("forder_podbor_paint"), QStringLiteral(" ")) << one
+                                         << "itogo_all_prop"
+                                         << "forder_podbor_paint";
     QTest::newRow("bad line") << o << QStringList{QStringLiteral("1,00"), QStringLiteral("abc")} << "itogo_all_prop"
                               << "строке 2";
 }

@@ -78,9 +78,8 @@ Cells written(const PricedCells &cells)
 // The worked example's result cells as the recalculation writes them.
 Cells workedCells()
 {
-    return {{C::Area, "0,72"},          {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"},
-            {C::PaintedArea, "1,68"},   {C::PaintPrice, "200"},       {C::PaintingCost, "336,00"},
-            {C::Total, "984,00"}};
+    return {{C::Area, "0,72"},      {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"}, {C::PaintedArea, "1,68"},
+            {C::PaintPrice, "200"}, {C::PaintingCost, "336,00"},  {C::Total, "984,00"}};
 }
 
 Cells with(Cells cells, const Cells &changes)
@@ -100,12 +99,18 @@ Cells without(Cells cells, const QList<int> &columns)
 // The line's own cells the selection window's add writes besides the results.
 Cells addedOwnCells(const LineInput &line)
 {
-    return {{C::ProductName, line.productName},   {C::ProductSign, line.productSign},
-            {C::Quantity, line.quantity},         {C::Length, line.length},
-            {C::Width, line.width},               {C::Thickness, line.thickness},
-            {C::MaterialName, line.materialName}, {C::MaterialSign, line.materialSign},
-            {C::PriceType, line.priceType},       {C::PaintName, line.paintName},
-            {C::PaintSign, line.paintSign},       {C::PaintingMethod, line.paintingMethod}};
+    return {{C::ProductName, line.productName},
+            {C::ProductSign, line.productSign},
+            {C::Quantity, line.quantity},
+            {C::Length, line.length},
+            {C::Width, line.width},
+            {C::Thickness, line.thickness},
+            {C::MaterialName, line.materialName},
+            {C::MaterialSign, line.materialSign},
+            {C::PriceType, line.priceType},
+            {C::PaintName, line.paintName},
+            {C::PaintSign, line.paintSign},
+            {C::PaintingMethod, line.paintingMethod}};
 }
 
 const QStringList kOld = [] {
@@ -232,8 +237,7 @@ void TestPricing::cataloguePrice_data()
     QTest::newRow("empty is 0") << "" << true << 0.0;
     QTest::newRow("blanks only are 0") << " \t " << true << 0.0;
     QTest::newRow("blanks around") << "  200 " << true << 200.0;
-    QTest::newRow("group separator, three decimals cut")
-        << QStringLiteral("1\u00a0234,567") << true << 1234.56;
+    QTest::newRow("group separator, three decimals cut") << QStringLiteral("1\u00a0234,567") << true << 1234.56;
     QTest::newRow("blank as group separator") << "2 450,00" << true << 2450.0;
     QTest::newRow("decimal point") << "12.5" << false << 0.0;
     QTest::newRow("letters") << "дорого" << false << 0.0;
@@ -261,9 +265,9 @@ void TestPricing::recalculatedLine_data()
     QTest::newRow("top, edges and overhangs")
         << changed([](LineInput &l) { l.paintingMethod = " Верх, торцы, вылеты."; })
         << with(workedCells(), {{C::PaintedArea, "1,11"}, {C::PaintingCost, "222,00"}, {C::Total, "870,00"}});
-    QTest::newRow("top") << changed([](LineInput &l) { l.paintingMethod = " Верх."; })
-                         << with(workedCells(),
-                                 {{C::PaintedArea, "0,72"}, {C::PaintingCost, "144,00"}, {C::Total, "792,00"}});
+    QTest::newRow("top") << changed([](LineInput &l) {
+        l.paintingMethod = " Верх.";
+    }) << with(workedCells(), {{C::PaintedArea, "0,72"}, {C::PaintingCost, "144,00"}, {C::Total, "792,00"}});
     QTest::newRow("running metres, paint price per metre")
         << changed([](LineInput &l) { l.paintingMethod = " Погонные метры."; })
         << with(workedCells(), {{C::PaintedArea, "2,4"},
@@ -276,36 +280,33 @@ void TestPricing::recalculatedLine_data()
                 {{C::PaintedArea, "2 шт."}, {C::PaintPrice, "60"}, {C::PaintingCost, "120,00"}, {C::Total, "768,00"}});
     QTest::newRow("method chosen in the table, without the leading blank")
         << changed([](LineInput &l) { l.paintingMethod = "Полностью."; }) << workedCells();
-    QTest::newRow("per running metre, total with group separator")
-        << changed([](LineInput &l) { l.priceType = "за пог.м"; })
-        << with(workedCells(),
-                {{C::MaterialPrice, "350,00"}, {C::MaterialCost, "840,00"}, {C::Total, "1\u00a0176,00"}});
-    QTest::newRow("per piece") << changed([](LineInput &l) { l.priceType = "за шт."; })
-                               << with(workedCells(), {{C::MaterialPrice, "120,00"},
-                                                       {C::MaterialCost, "240,00"},
-                                                       {C::Total, "576,00"}});
+    QTest::newRow("per running metre, total with group separator") << changed([](LineInput &l) {
+        l.priceType = "за пог.м";
+    }) << with(workedCells(), {{C::MaterialPrice, "350,00"}, {C::MaterialCost, "840,00"}, {C::Total, "1\u00a0176,00"}});
+    QTest::newRow("per piece") << changed([](LineInput &l) {
+        l.priceType = "за шт.";
+    }) << with(workedCells(), {{C::MaterialPrice, "120,00"}, {C::MaterialCost, "240,00"}, {C::Total, "576,00"}});
     QTest::newRow("empty price type: total is the painting alone")
         << changed([](LineInput &l) { l.priceType = ""; })
         << with(workedCells(), {{C::MaterialPrice, "0,00"}, {C::MaterialCost, "0,00"}, {C::Total, "336,00"}});
     QTest::newRow("typed price type with a leading blank is none")
         << changed([](LineInput &l) { l.priceType = " за шт."; })
         << with(workedCells(), {{C::MaterialPrice, "0,00"}, {C::MaterialCost, "0,00"}, {C::Total, "336,00"}});
-    QTest::newRow("no painting")
-        << changed([](LineInput &l) { l.paintingMethod = " Без покраски."; })
-        << with(workedCells(), {{C::PaintName, "Без покраски."},
-                                {C::PaintPrice, "0,00"},
-                                {C::PaintedArea, "0"},
-                                {C::PaintingCost, "0,00"},
-                                {C::Total, "648,00"}});
+    QTest::newRow("no painting") << changed([](LineInput &l) { l.paintingMethod = " Без покраски."; })
+                                 << with(workedCells(), {{C::PaintName, "Без покраски."},
+                                                         {C::PaintPrice, "0,00"},
+                                                         {C::PaintedArea, "0"},
+                                                         {C::PaintingCost, "0,00"},
+                                                         {C::Total, "648,00"}});
     QTest::newRow("empty method: paint cells and total not written")
         << changed([](LineInput &l) { l.paintingMethod = ""; })
         << with(without(workedCells(), {C::PaintPrice, C::PaintingCost, C::Total}), {{C::PaintedArea, "0"}});
-    QTest::newRow("material not found")
-        << changed([](LineInput &l) { l.material = lookup(CataloguePrices::Lookup::NotFound); })
-        << with(workedCells(), {{C::MaterialPrice, "0,00"}, {C::MaterialCost, "0,00"}, {C::Total, "336,00"}});
-    QTest::newRow("paint not found")
-        << changed([](LineInput &l) { l.paint = lookup(CataloguePrices::Lookup::NotFound); })
-        << with(workedCells(), {{C::PaintPrice, ""}, {C::PaintingCost, "0,00"}, {C::Total, "648,00"}});
+    QTest::newRow("material not found") << changed([](LineInput &l) {
+        l.material = lookup(CataloguePrices::Lookup::NotFound);
+    }) << with(workedCells(), {{C::MaterialPrice, "0,00"}, {C::MaterialCost, "0,00"}, {C::Total, "336,00"}});
+    QTest::newRow("paint not found") << changed([](LineInput &l) {
+        l.paint = lookup(CataloguePrices::Lookup::NotFound);
+    }) << with(workedCells(), {{C::PaintPrice, ""}, {C::PaintingCost, "0,00"}, {C::Total, "648,00"}});
     QTest::newRow("empty material price field")
         << changed([](LineInput &l) { l.material.perSquareMetre = " "; })
         << with(workedCells(), {{C::MaterialPrice, "0,00"}, {C::MaterialCost, "0,00"}, {C::Total, "336,00"}});
@@ -314,20 +315,16 @@ void TestPricing::recalculatedLine_data()
                l.priceType = "за шт.";
                l.material.perPiece = QStringLiteral("1\u00a0234,567");
            })
-        << with(workedCells(), {{C::MaterialPrice, "1\u00a0234,56"},
-                                {C::MaterialCost, "2\u00a0469,12"},
-                                {C::Total, "2\u00a0805,12"}});
+        << with(workedCells(),
+                {{C::MaterialPrice, "1\u00a0234,56"}, {C::MaterialCost, "2\u00a0469,12"}, {C::Total, "2\u00a0805,12"}});
     QTest::newRow("paint price cleaned for use, written trimmed as stored")
         << changed([](LineInput &l) { l.paint.perSquareMetre = QStringLiteral(" 1\u00a0234,567 "); })
-        << with(workedCells(), {{C::PaintPrice, "1\u00a0234,567"},
-                                {C::PaintingCost, "2\u00a0074,06"},
-                                {C::Total, "2\u00a0722,06"}});
-    QTest::newRow("only the price fields in use are read")
-        << changed([](LineInput &l) {
-               l.material.perPiece = "нет";
-               l.paint.perPiece = "нет";
-           })
-        << workedCells();
+        << with(workedCells(),
+                {{C::PaintPrice, "1\u00a0234,567"}, {C::PaintingCost, "2\u00a0074,06"}, {C::Total, "2\u00a0722,06"}});
+    QTest::newRow("only the price fields in use are read") << changed([](LineInput &l) {
+        l.material.perPiece = "нет";
+        l.paint.perPiece = "нет";
+    }) << workedCells();
     QTest::newRow("decimal quantity") << changed([](LineInput &l) { l.quantity = "2,5"; })
                                       << with(workedCells(), {{C::Area, "0,9"},
                                                               {C::MaterialCost, "810,00"},
@@ -366,8 +363,8 @@ void TestPricing::recalculatedLineFailure_data()
     QTest::addColumn<Cells>("expected");  // the cells written before the failing step
 
     const Cells area{{C::Area, "0,72"}};
-    const Cells beforePaint{{C::Area, "0,72"}, {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"},
-                            {C::PaintedArea, "1,68"}};
+    const Cells beforePaint{
+        {C::Area, "0,72"}, {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"}, {C::PaintedArea, "1,68"}};
     QTest::newRow("quantity with a decimal point")
         << changed([](LineInput &l) { l.quantity = "2.5"; }) << PricingStep::Quantity << Cells();
     QTest::newRow("empty quantity") << changed([](LineInput &l) { l.quantity = ""; }) << PricingStep::Quantity
@@ -387,18 +384,15 @@ void TestPricing::recalculatedLineFailure_data()
         << changed([](LineInput &l) { l.material.perSquareMetre = ",75"; }) << PricingStep::MaterialPrice << area;
     QTest::newRow("length with nothing after the comma")
         << changed([](LineInput &l) { l.length = "1,"; }) << PricingStep::Length << Cells();
-    QTest::newRow("paint lookup failed")
-        << changed([](LineInput &l) { l.paint = lookup(CataloguePrices::Lookup::Failed); })
-        << PricingStep::PaintLookup << beforePaint;
+    QTest::newRow("paint lookup failed") << changed([](LineInput &l) {
+        l.paint = lookup(CataloguePrices::Lookup::Failed);
+    }) << PricingStep::PaintLookup << beforePaint;
     QTest::newRow("paint price not a number")
-        << changed([](LineInput &l) { l.paint.perSquareMetre = "200.00"; }) << PricingStep::PaintPrice
-        << beforePaint;
-    QTest::newRow("area beyond the range of numbers")
-        << changed([](LineInput &l) {
-               l.quantity = "1E300";
-               l.length = "1E300";
-           })
-        << PricingStep::Area << Cells();
+        << changed([](LineInput &l) { l.paint.perSquareMetre = "200.00"; }) << PricingStep::PaintPrice << beforePaint;
+    QTest::newRow("area beyond the range of numbers") << changed([](LineInput &l) {
+        l.quantity = "1E300";
+        l.length = "1E300";
+    }) << PricingStep::Area << Cells();
     QTest::newRow("material price beyond the range of numbers")
         << changed([](LineInput &l) { l.material.perSquareMetre = "1E307"; }) << PricingStep::MaterialPrice << area;
 }
@@ -419,11 +413,9 @@ void TestPricing::addedLine_data()
     QTest::addColumn<LineInput>("line");
     QTest::addColumn<Cells>("expected");  // every cell written, and only those
 
-    const auto added = [](const LineInput &line, const Cells &results) {
-        return with(addedOwnCells(line), results);
-    };
-    const Cells worked{{C::Area, "0,72"},          {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"},
-                       {C::PaintedArea, "1,68"},   {C::PaintPrice, "200"},       {C::PaintingCost, "336,00"},
+    const auto added = [](const LineInput &line, const Cells &results) { return with(addedOwnCells(line), results); };
+    const Cells worked{{C::Area, "0,72"},        {C::MaterialPrice, "900,00"}, {C::MaterialCost, "648,00"},
+                       {C::PaintedArea, "1,68"}, {C::PaintPrice, "200"},       {C::PaintingCost, "336,00"},
                        {C::Total, "984,00"}};
 
     QTest::newRow("worked example") << workedLine() << added(workedLine(), worked);
@@ -431,22 +423,20 @@ void TestPricing::addedLine_data()
         l.paintingMethod = " Погонные метры.";
         l.methodIndex = PaintingMethod::RunningMetres;
     });
-    QTest::newRow("painted area as amount text")
-        << line
-        << added(line, with(worked, {{C::PaintedArea, "2,40"},
-                                     {C::PaintPrice, "150"},
-                                     {C::PaintingCost, "360,00"},
-                                     {C::Total, "1\u00a0008,00"}}));
+    QTest::newRow("painted area as amount text") << line
+                                                 << added(line, with(worked, {{C::PaintedArea, "2,40"},
+                                                                              {C::PaintPrice, "150"},
+                                                                              {C::PaintingCost, "360,00"},
+                                                                              {C::Total, "1\u00a0008,00"}}));
     line = changed([](LineInput &l) {
         l.paintingMethod = " Штучно.";
         l.methodIndex = PaintingMethod::Pieces;
     });
-    QTest::newRow("pieces")
-        << line
-        << added(line, with(worked, {{C::PaintedArea, "2 шт."},
-                                     {C::PaintPrice, "60"},
-                                     {C::PaintingCost, "120,00"},
-                                     {C::Total, "768,00"}}));
+    QTest::newRow("pieces") << line
+                            << added(line, with(worked, {{C::PaintedArea, "2 шт."},
+                                                         {C::PaintPrice, "60"},
+                                                         {C::PaintingCost, "120,00"},
+                                                         {C::Total, "768,00"}}));
     line = changed([](LineInput &l) {
         l.paintingMethod = " Без покраски.";
         l.methodIndex = PaintingMethod::NoPainting;
@@ -481,8 +471,7 @@ void TestPricing::addedLine_data()
     line = changed([](LineInput &l) { l.priceTypeIndex = PriceType::PerPiece; });
     QTest::newRow("priced by the box's item, not by its text")
         << line
-        << added(line,
-                 with(worked, {{C::MaterialPrice, "120,00"}, {C::MaterialCost, "240,00"}, {C::Total, "576,00"}}));
+        << added(line, with(worked, {{C::MaterialPrice, "120,00"}, {C::MaterialCost, "240,00"}, {C::Total, "576,00"}}));
     line = changed([](LineInput &l) {
         l.quantity = "3";
         l.length = "0,333";
@@ -503,13 +492,12 @@ void TestPricing::addedLine_data()
         l.material = lookup(CataloguePrices::Lookup::NotFound);
         l.paint.perSquareMetre = "";
     });
-    QTest::newRow("empty material and paint prices")
-        << line
-        << added(line, with(worked, {{C::MaterialPrice, "0,00"},
-                                     {C::MaterialCost, "0,00"},
-                                     {C::PaintPrice, ""},
-                                     {C::PaintingCost, "0,00"},
-                                     {C::Total, "0,00"}}));
+    QTest::newRow("empty material and paint prices") << line
+                                                     << added(line, with(worked, {{C::MaterialPrice, "0,00"},
+                                                                                  {C::MaterialCost, "0,00"},
+                                                                                  {C::PaintPrice, ""},
+                                                                                  {C::PaintingCost, "0,00"},
+                                                                                  {C::Total, "0,00"}}));
 }
 
 void TestPricing::addedLine()
@@ -527,9 +515,8 @@ void TestPricing::addedLineFailure_data()
     QTest::addColumn<PricingStep>("step");
     QTest::addColumn<QList<int>>("columns");  // the cells written before the failing step
 
-    QTest::newRow("thickness: the line's sizes stay written")
-        << changed([](LineInput &l) { l.thickness = "0.04"; }) << PricingStep::Thickness
-        << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("thickness: the line's sizes stay written") << changed([](LineInput &l) { l.thickness = "0.04"; })
+                                                              << PricingStep::Thickness << QList<int>{0, 1, 2, 3, 4, 5};
     QTest::newRow("quantity converted after the sizes")
         << changed([](LineInput &l) { l.quantity = ""; }) << PricingStep::Quantity << QList<int>{0, 1, 2, 3, 4, 5};
     QTest::newRow("material price") << changed([](LineInput &l) { l.material.perSquareMetre = "x"; })
@@ -565,11 +552,11 @@ void TestPricing::recalculatesWholeProject()
     TextTable table(0);
     const QStringList worked =
         projectRow("Ступень", "2", "1,2", "0,3", "0,04", "Фанера 40 мм", "за кв.м", "Лак", " Полностью.");
-    const QStringList apostrophes = projectRow("Подступенок", "1", "1", "0,5", "0,02",
-                                               "Щит \"Сосна\" д'Артаньяна 40\\20", "за кв.м", "Морилка 'Орех'",
-                                               "Верх.");
-    const QStringList sameName = projectRow("Балясина", "3", "0,9", "0,06", "0,05", "Брус", "за шт.", "Лак",
-                                            "Без покраски.");
+    const QStringList apostrophes =
+        projectRow("Подступенок", "1", "1", "0,5", "0,02", "Щит \"Сосна\" д'Артаньяна 40\\20", "за кв.м",
+                   "Морилка 'Орех'", "Верх.");
+    const QStringList sameName =
+        projectRow("Балясина", "3", "0,9", "0,06", "0,05", "Брус", "за шт.", "Лак", "Без покраски.");
     QStringList empty = kOld;
     empty[C::ProductName] = " \t";
     table.appendRow(worked);
@@ -608,10 +595,9 @@ void TestPricing::namesLookedUpExactlyAfterTrimming()
     db.addPaint("Лак", "", "200", "");
 
     TextTable table(0);
-    table.appendRow(projectRow("Ступень", "2", "1,2", "0,3", "0,04", "  Фанера 40 мм\t", "за кв.м", " Лак ",
-                               " Полностью."));
     table.appendRow(
-        projectRow("Ступень", "2", "1,2", "0,3", "0,04", "фанера 40 мм", "за кв.м", "лак", " Полностью."));
+        projectRow("Ступень", "2", "1,2", "0,3", "0,04", "  Фанера 40 мм\t", "за кв.м", " Лак ", " Полностью."));
+    table.appendRow(projectRow("Ступень", "2", "1,2", "0,3", "0,04", "фанера 40 мм", "за кв.м", "лак", " Полностью."));
     table.appendRow(projectRow("Ступень", "2", "1,2", "0,3", "0,04", QStringLiteral("Фанера\u00a040 мм"), "за кв.м",
                                QStringLiteral("Лак\u00a0"), " Полностью."));
 
@@ -632,10 +618,11 @@ void TestPricing::failingLineStopsTheRun_data()
     QTest::addColumn<PricingStep>("step");
     QTest::addColumn<QList<int>>("written");  // the failing row's cells written
 
-    QTest::newRow("bad quantity: nothing of the row written")
-        << "2.5" << "200" << PricingStep::Quantity << QList<int>{};
+    QTest::newRow("bad quantity: nothing of the row written") << "2.5"
+                                                              << "200" << PricingStep::Quantity << QList<int>{};
     QTest::newRow("bad paint price: cells before it written")
-        << "2" << "двести" << PricingStep::PaintPrice
+        << "2"
+        << "двести" << PricingStep::PaintPrice
         << QList<int>{C::Area, C::MaterialCost, C::MaterialPrice, C::PaintedArea};
 }
 
@@ -697,8 +684,7 @@ void TestPricing::readsCurrentPricesAtEveryRun()
     const qint64 paint = db.addPaint("Лак", "", "200", "");
 
     TextTable table(0);
-    table.appendRow(
-        projectRow("Ступень", "2", "1,2", "0,3", "0,04", "Фанера 40 мм", "за кв.м", "Лак", " Полностью."));
+    table.appendRow(projectRow("Ступень", "2", "1,2", "0,3", "0,04", "Фанера 40 мм", "за кв.м", "Лак", " Полностью."));
     QVERIFY(recalculateProject(table, db.connection()).complete);
     QCOMPARE(table.cell(C::Total, 1), "984,00");
 

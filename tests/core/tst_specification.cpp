@@ -12,10 +12,24 @@ namespace {
 // A priced project line with its material cost, total and painting cost.
 QStringList line(const QString &product, const QString &material, const QString &total, const QString &painting)
 {
-    return {product, QStringLiteral("обозн."), QStringLiteral(" 2"), QStringLiteral("1,2"), QStringLiteral("0,3"),
-            QStringLiteral("0,04"), QStringLiteral("0,72"), material, total, QStringLiteral("Фанера 40 мм"),
-            QStringLiteral("ФСФ"), QStringLiteral("за кв.м"), QStringLiteral("900,00"), QStringLiteral("Лак"),
-            QStringLiteral("ПФ"), QStringLiteral("200"), QStringLiteral("1,68"), QStringLiteral(" Полностью."),
+    return {product,
+            QStringLiteral("обозн."),
+            QStringLiteral(" 2"),
+            QStringLiteral("1,2"),
+            QStringLiteral("0,3"),
+            QStringLiteral("0,04"),
+            QStringLiteral("0,72"),
+            material,
+            total,
+            QStringLiteral("Фанера 40 мм"),
+            QStringLiteral("ФСФ"),
+            QStringLiteral("за кв.м"),
+            QStringLiteral("900,00"),
+            QStringLiteral("Лак"),
+            QStringLiteral("ПФ"),
+            QStringLiteral("200"),
+            QStringLiteral("1,68"),
+            QStringLiteral(" Полностью."),
             painting};
 }
 
@@ -23,12 +37,12 @@ QStringList line(const QString &product, const QString &material, const QString 
 TextTable workedProject()
 {
     TextTable project(0);
-    project.appendRow(line(QStringLiteral("Ступень"), QStringLiteral("648,00"), QStringLiteral("984,00"),
-                           QStringLiteral("336,00")));
+    project.appendRow(
+        line(QStringLiteral("Ступень"), QStringLiteral("648,00"), QStringLiteral("984,00"), QStringLiteral("336,00")));
     project.appendRow(line(QStringLiteral("Подступенок"), QStringLiteral("100,00"), QStringLiteral("100,00"),
                            QStringLiteral("0,00")));
-    project.appendRow(line(QStringLiteral("Поручень"), QStringLiteral("50,00"), QStringLiteral("80,00"),
-                           QStringLiteral("30,00")));
+    project.appendRow(
+        line(QStringLiteral("Поручень"), QStringLiteral("50,00"), QStringLiteral("80,00"), QStringLiteral("30,00")));
     return project;
 }
 
@@ -49,14 +63,15 @@ QStringList values(const CatalogueDb &db, const QString &sql, const QVariantList
 // price0, price, price1 of the order.
 QStringList totals(const CatalogueDb &db, qint64 order)
 {
-    return values(db, QStringLiteral("select forder_price0,forder_price,forder_price1 from torder where id=?"), {order});
+    return values(db, QStringLiteral("select forder_price0,forder_price,forder_price1 from torder where id=?"),
+                  {order});
 }
 
 QList<qint64> lineIds(const CatalogueDb &db, qint64 order)
 {
     QList<qint64> ids;
-    for (const QString &id : values(db, QStringLiteral("select id from tnomenkl where fnomenkl_forder=? order by id"),
-                                    {order}))
+    for (const QString &id :
+         values(db, QStringLiteral("select id from tnomenkl where fnomenkl_forder=? order by id"), {order}))
         ids << id.toLongLong();
     return ids;
 }
@@ -88,12 +103,12 @@ private slots:
         QCOMPARE(enterLinesIntoOrder(db.runner(), order, project, 1, project.rowCount() - 1), 4);
         QCOMPARE(totals(db, order), kEntered);
         // The cells are stored as they stand, the order's id beside them.
-        const QStringList stored = values(
-            db, QStringLiteral("select fnomenkl_product_name,fnomenkl_quantity,fnomenkl_paint_price_type,"
-                               "fnomenkl_sum_paint,fnomenkl_forder from tnomenkl order by id"));
-        QCOMPARE(stored.mid(0, 5), (QStringList{QStringLiteral("Ступень"), QStringLiteral(" 2"),
-                                                QStringLiteral(" Полностью."), QStringLiteral("336,00"),
-                                                QString::number(order)}));
+        const QStringList stored =
+            values(db, QStringLiteral("select fnomenkl_product_name,fnomenkl_quantity,fnomenkl_paint_price_type,"
+                                      "fnomenkl_sum_paint,fnomenkl_forder from tnomenkl order by id"));
+        QCOMPARE(stored.mid(0, 5),
+                 (QStringList{QStringLiteral("Ступень"), QStringLiteral(" 2"), QStringLiteral(" Полностью."),
+                              QStringLiteral("336,00"), QString::number(order)}));
         QCOMPARE(stored.at(15), QStringLiteral("Д'Артаньян'); drop table tnomenkl; --"));
         QCOMPARE(stored.size(), 20);
         // Every project cell reaches its own field.
@@ -115,10 +130,10 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::newRow("row 2 only") << QStringList{"798,00", "1\u00A0164,00", "366,00"} << 2 << 2
                                     << QStringList{"898,00", "1\u00A0264,00", "366,00"} << 1;
-        QTest::newRow("all again doubles") << kEntered << 1 << 3
-                                           << QStringList{"1\u00A0596,00", "2\u00A0328,00", "732,00"} << 3;
-        QTest::newRow("plain and blank totals") << QStringList{"1164", " ", "0,5"} << 3 << 3
-                                                << QStringList{"1\u00A0214,00", "80,00", "30,50"} << 1;
+        QTest::newRow("all again doubles")
+            << kEntered << 1 << 3 << QStringList{"1\u00A0596,00", "2\u00A0328,00", "732,00"} << 3;
+        QTest::newRow("plain and blank totals")
+            << QStringList{"1164", " ", "0,5"} << 3 << 3 << QStringList{"1\u00A0214,00", "80,00", "30,50"} << 1;
     }
     void enterAddsToStoredTotals()
     {
@@ -243,7 +258,8 @@ private slots:
             "fnomenkl_forder) values ('л',?,?,?,?)");
         db.runner().exec(insert, {QStringLiteral("1\u00A0164,00"), QStringLiteral(" 1 164,00 "), QString(), order});
         db.runner().exec(insert, {QStringLiteral("798,5"), QStringLiteral("0,129"), QStringLiteral("  "), order});
-        const qint64 gone = db.runner().insert(insert, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), order});
+        const qint64 gone =
+            db.runner().insert(insert, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), order});
         deleteLinesOfOrder(db.runner(), order, {gone});
         // 0,129 is cut to 0,12 by the cleaning.
         QCOMPARE(totals(db, order), (QStringList{"1962,5", "1164,12", "0"}));
@@ -266,7 +282,8 @@ private slots:
         enterLinesIntoOrder(db.runner(), order, workedProject(), 1, 3);
         const QList<qint64> ids = lineIds(db, order);
         if (!badCost.isEmpty())
-            db.runner().exec(QStringLiteral("update tnomenkl set fnomenkl_sum_paint=? where id=?"), {badCost, ids.at(0)});
+            db.runner().exec(QStringLiteral("update tnomenkl set fnomenkl_sum_paint=? where id=?"),
+                             {badCost, ids.at(0)});
         if (!trigger.isEmpty())
             db.runner().exec(trigger);
         bool failed = false;

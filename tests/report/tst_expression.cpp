@@ -30,19 +30,32 @@ void ExpressionTest::expands_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("variable with blank after") << "№[num_order] " << "№12/2024 ";
-    QTest::newRow("blank value kept") << "заказ №[blank]" << "заказ № ";
-    QTest::newRow("unknown variable prints nothing") << "Дата:[deaddate]!" << "Дата:!";
-    QTest::newRow("blanks inside brackets") << "[ fio ]" << "Иванов";
-    QTest::newRow("two in one text") << "[fio], [num_order]" << "Иванов, 12/2024";
-    QTest::newRow("page") << "стр.[Page#] из [TotalPages#]" << "стр.3 из 7";
-    QTest::newRow("line number") << "[Line#]-[line]" << "2-2";
-    QTest::newRow("field of the band's record") << "[frxDBDataset1.\"fnomenkl_product_name\"]" << "Подступенок";
-    QTest::newRow("unknown field") << "[frxDBDataset1.\"nope\"]" << "";
-    QTest::newRow("unknown data set") << "[frxDBDataset2.\"fnomenkl_l\"]" << "";
-    QTest::newRow("unclosed bracket stays") << "a [fio" << "a [fio";
-    QTest::newRow("empty brackets") << "a[]b" << "ab";
-    QTest::newRow("no expression") << "Итого" << "Итого";
+    QTest::newRow("variable with blank after") << "№[num_order] "
+                                               << "№12/2024 ";
+    QTest::newRow("blank value kept") << "заказ №[blank]"
+                                      << "заказ № ";
+    QTest::newRow("unknown variable prints nothing") << "Дата:[deaddate]!"
+                                                     << "Дата:!";
+    QTest::newRow("blanks inside brackets") << "[ fio ]"
+                                            << "Иванов";
+    QTest::newRow("two in one text") << "[fio], [num_order]"
+                                     << "Иванов, 12/2024";
+    QTest::newRow("page") << "стр.[Page#] из [TotalPages#]"
+                          << "стр.3 из 7";
+    QTest::newRow("line number") << "[Line#]-[line]"
+                                 << "2-2";
+    QTest::newRow("field of the band's record") << "[frxDBDataset1.\"fnomenkl_product_name\"]"
+                                                << "Подступенок";
+    QTest::newRow("unknown field") << "[frxDBDataset1.\"nope\"]"
+                                   << "";
+    QTest::newRow("unknown data set") << "[frxDBDataset2.\"fnomenkl_l\"]"
+                                      << "";
+    QTest::newRow("unclosed bracket stays") << "a [fio"
+                                            << "a [fio";
+    QTest::newRow("empty brackets") << "a[]b"
+                                    << "ab";
+    QTest::newRow("no expression") << "Итого"
+                                   << "Итого";
 }
 
 void ExpressionTest::expands()

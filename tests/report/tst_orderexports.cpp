@@ -65,7 +65,8 @@ void OrderExportsTest::pdfHasTheTextsAndEmbedsItsFonts()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("order.pdf"));
     ReportRenderer::writePdf(m_document->document(), pdf);
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
     QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
     const QString total = m_document->variables().value(QStringLiteral("itogo_all")).value();
     for (const QString &expected :
@@ -97,8 +98,10 @@ void OrderExportsTest::xlsxHoldsAmountsAsNumbers()
 {
     const QString xlsx = m_dir.filePath(QStringLiteral("order.xlsx"));
     XlsxExport::write(m_document->document(), xlsx);
-    const QString sheet = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
-    const QString strings = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
+    const QString sheet = QString::fromUtf8(
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
+    const QString strings = QString::fromUtf8(
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
     QVERIFY2(!sheet.isEmpty() && !strings.isEmpty(), "the workbook could not be read back");
 
     // Numeric cells carry no t="s"; collect their values.
@@ -108,11 +111,13 @@ void OrderExportsTest::xlsxHoldsAmountsAsNumbers()
         numbers.append(it.next().captured(1));
     // The two lines' costs, the four extra costs and the totals.
     for (const char *value : {"5400", "6120", "720", "4200", "4725", "525", "500", "900", "1800", "14045", "9600"})
-        QVERIFY2(numbers.contains(QLatin1String(value)), qPrintable(QLatin1String(value) + QStringLiteral(" in ") + numbers.join(QLatin1Char(' '))));
+        QVERIFY2(numbers.contains(QLatin1String(value)),
+                 qPrintable(QLatin1String(value) + QStringLiteral(" in ") + numbers.join(QLatin1Char(' '))));
     QVERIFY(numbers.contains(QStringLiteral("0.9")));  // a length, as a number too
     QVERIFY(sheet.contains(QStringLiteral("<mergeCell")));
     QVERIFY(sheet.contains(QStringLiteral("<rowBreaks")) == (m_document->document().pageCount() > 1));
-    const QString styles = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")}));
+    const QString styles =
+        QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")}));
     QVERIFY(styles.contains(QStringLiteral("#,##0.00")));
     for (const QString &text : {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"),
                                 QStringLiteral("ИТОГО :  с покраской"), QStringLiteral("Сопутствующие затраты:")})
@@ -124,13 +129,15 @@ void OrderExportsTest::odtHoldsTheTable()
     QTextDocument text;
     OdtExport::fill(text, m_document->document());
     const QString plain = text.toPlainText();
-    for (const QString &expected : {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"),
-                                    QStringLiteral("Поручень"), QStringLiteral("\"Покупатель\""), QStringLiteral("стр.1")})
+    for (const QString &expected :
+         {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"), QStringLiteral("Поручень"),
+          QStringLiteral("\"Покупатель\""), QStringLiteral("стр.1")})
         QVERIFY2(plain.contains(expected), qPrintable(expected));
 
     const QString odt = m_dir.filePath(QStringLiteral("order.odt"));
     OdtExport::write(m_document->document(), odt);
-    const QString content = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
+    const QString content =
+        QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
     QVERIFY(content.contains(QStringLiteral("Балясина")));
     QVERIFY(content.contains(QStringLiteral("table:table-row")));
     QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-l"), odt}).isEmpty());

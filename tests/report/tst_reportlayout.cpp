@@ -145,11 +145,9 @@ void ReportLayoutTest::textsBelowAGrowingTextMoveDown()
     band.objects.append(ReportObject::makeText(QStringLiteral("beside"), {40, 0, 30, 5}, QStringLiteral("x")));
     band.objects.append(ReportObject::makeText(QStringLiteral("below"), {0, 10, 30, 5}, QStringLiteral("y")));
     t.bands.append(band);
-    ReportDocument d(t, ExpressionEvaluator(
-                            [](const QString &) {
-                                return std::optional<QString>(QStringLiteral("слово ").repeated(40));
-                            },
-                            {}));
+    ReportDocument d(
+        t, ExpressionEvaluator(
+               [](const QString &) { return std::optional<QString>(QStringLiteral("слово ").repeated(40)); }, {}));
     d.build();
     const QList<PlacedObject> objects = d.objectsOn(0);
     const double growth = objects.at(0).rect.height() - 5;

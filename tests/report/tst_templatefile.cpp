@@ -28,8 +28,8 @@ ReportTemplate everyProperty()
     cell.frame.left = true;
     cell.frame.bottom = true;
     title.objects.append(cell);
-    title.objects.append(ReportObject::makePicture(QStringLiteral("p"), {0, 0, 10, 5},
-                                                   QByteArray("\x89PNG\r\n\x1a\n-rest", 13)));
+    title.objects.append(
+        ReportObject::makePicture(QStringLiteral("p"), {0, 0, 10, 5}, QByteArray("\x89PNG\r\n\x1a\n-rest", 13)));
     ReportObject line = ReportObject::makeLine(QStringLiteral("l"), {10, 5}, {0, 5});
     line.lineWidth = 1;
     line.color = Qt::red;
@@ -97,33 +97,31 @@ void TemplateFileTest::damagedOrForeignInputFails_data()
     QTest::newRow("newer version") << wrap("", "<c_tamrik-report version=\"2\">") << "версия";
     QTest::newRow("no page") << QByteArray("<c_tamrik-report version=\"1\"></c_tamrik-report>") << "<page>";
     QTest::newRow("bad number") << wrap("<band kind=\"data\" height=\"5,5\"/>") << "height=\"5,5\"";
-    QTest::newRow("negative size")
-        << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"-3\" height=\"5\"/></band>")
-        << "width=\"-3\"";
+    QTest::newRow("negative size") << wrap(
+        "<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"-3\" height=\"5\"/></band>")
+                                   << "width=\"-3\"";
     QTest::newRow("missing geometry") << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\"/></band>")
                                       << "width";
     QTest::newRow("unknown band") << wrap("<band kind=\"summary\" height=\"5\"/>") << "summary";
     QTest::newRow("unknown object") << wrap("<band kind=\"data\" height=\"5\"><chart/></band>") << "<chart>";
-    QTest::newRow("bad colour")
-        << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
-                "background=\"green\"/></band>")
-        << "цвет";
-    QTest::newRow("unknown frame side")
-        << wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
-                "frame=\"left middle\"/></band>")
-        << "frame=\"left middle\"";
-    QTest::newRow("bad picture")
-        << wrap("<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
-                "%%%</picture></band>")
-        << "повреждён";
-    QTest::newRow("picture not png")
-        << wrap("<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
-                "R0lGODlh</picture></band>")
-        << "PNG";
-    QTest::newRow("margins eat the page")
-        << QByteArray("<c_tamrik-report version=\"1\"><page paper-width=\"210\" paper-height=\"297\" "
-                      "margin-left=\"150\" margin-right=\"100\"/></c_tamrik-report>")
-        << "поля";
+    QTest::newRow("bad colour") << wrap(
+        "<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
+        "background=\"green\"/></band>")
+                                << "цвет";
+    QTest::newRow("unknown frame side") << wrap(
+        "<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
+        "frame=\"left middle\"/></band>")
+                                        << "frame=\"left middle\"";
+    QTest::newRow("bad picture") << wrap(
+        "<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+        "%%%</picture></band>") << "повреждён";
+    QTest::newRow("picture not png") << wrap(
+        "<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+        "R0lGODlh</picture></band>") << "PNG";
+    QTest::newRow("margins eat the page") << QByteArray(
+        "<c_tamrik-report version=\"1\"><page paper-width=\"210\" paper-height=\"297\" "
+        "margin-left=\"150\" margin-right=\"100\"/></c_tamrik-report>")
+                                          << "поля";
 }
 
 void TemplateFileTest::damagedOrForeignInputFails()

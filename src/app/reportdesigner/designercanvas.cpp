@@ -21,10 +21,14 @@ constexpr int kHandlePx = 7;
 QColor bandColour(ReportBand::Kind kind)
 {
     switch (kind) {
-    case ReportBand::Kind::Title: return QColor(0xfb, 0xe5, 0xc0);
-    case ReportBand::Kind::PageHeader: return QColor(0xd6, 0xe6, 0xfb);
-    case ReportBand::Kind::PageFooter: return QColor(0xe6, 0xd9, 0xf3);
-    case ReportBand::Kind::Data: break;
+    case ReportBand::Kind::Title:
+        return QColor(0xfb, 0xe5, 0xc0);
+    case ReportBand::Kind::PageHeader:
+        return QColor(0xd6, 0xe6, 0xfb);
+    case ReportBand::Kind::PageFooter:
+        return QColor(0xe6, 0xd9, 0xf3);
+    case ReportBand::Kind::Data:
+        break;
     }
     return QColor(0xd4, 0xee, 0xd4);
 }
@@ -36,14 +40,19 @@ Qt::CursorShape cursorOf(DesignerScene::Handle handle, bool line)
         return Qt::CrossCursor;
     switch (handle) {
     case H::TopLeft:
-    case H::BottomRight: return Qt::SizeFDiagCursor;
+    case H::BottomRight:
+        return Qt::SizeFDiagCursor;
     case H::TopRight:
-    case H::BottomLeft: return Qt::SizeBDiagCursor;
+    case H::BottomLeft:
+        return Qt::SizeBDiagCursor;
     case H::Top:
-    case H::Bottom: return Qt::SizeVerCursor;
+    case H::Bottom:
+        return Qt::SizeVerCursor;
     case H::Left:
-    case H::Right: return Qt::SizeHorCursor;
-    case H::None: break;
+    case H::Right:
+        return Qt::SizeHorCursor;
+    case H::None:
+        break;
     }
     return Qt::ArrowCursor;
 }
@@ -358,8 +367,12 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
         if (m_collapse)
             m_scene.select({m_grabbed});
         break;
-    case Mode::Resize: m_scene.endDrag(tr("Изменение размера")); break;
-    case Mode::BandHeight: m_scene.endDrag(tr("Высота полосы")); break;
+    case Mode::Resize:
+        m_scene.endDrag(tr("Изменение размера"));
+        break;
+    case Mode::BandHeight:
+        m_scene.endDrag(tr("Высота полосы"));
+        break;
     case Mode::RubberBand: {
         m_rubberTo = event->position().toPoint();
         const QRect area = QRect(m_rubberFrom, m_rubberTo).normalized();
@@ -369,7 +382,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
         update();
         break;
     }
-    case Mode::None: break;
+    case Mode::None:
+        break;
     }
 }
 
@@ -389,10 +403,18 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
     int dx = 0;
     int dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
     case Qt::Key_Escape:
         if (m_scene.isDragging()) {
             m_scene.endDrag(tr("Перемещение"));
@@ -439,7 +461,8 @@ void DesignerRuler::paintEvent(QPaintEvent *)
     const bool horizontal = m_orientation == Qt::Horizontal;
     const double s = m_canvas->scale();
     // Where the sheet's edge is, in this ruler's pixels.
-    const QPoint canvasOrigin = m_canvas->mapTo(parentWidget(), QPoint(DesignerCanvas::kMarginPx, DesignerCanvas::kMarginPx));
+    const QPoint canvasOrigin =
+        m_canvas->mapTo(parentWidget(), QPoint(DesignerCanvas::kMarginPx, DesignerCanvas::kMarginPx));
     const QPoint mine = mapFrom(parentWidget(), canvasOrigin);
     const double origin = horizontal ? mine.x() : mine.y();
     const int length = horizontal ? width() : height();

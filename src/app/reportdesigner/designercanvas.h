@@ -44,7 +44,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    enum class Mode { None, Move, Resize, BandHeight, RubberBand };
+    enum class Mode {
+        None,
+        Move,
+        Resize,
+        BandHeight,
+        RubberBand
+    };
 
     void updateSize();
     void paintObject(QPainter &painter, const ReportObject &object);

@@ -30,7 +30,18 @@
 namespace {
 
 // Merge keys: successive changes of one field undo as one step.
-enum Field { kX = 1, kY, kWidth, kHeight, kText, kSize, kFrameWidth, kLineWidth, kBandHeight, kDataSet };
+enum Field {
+    kX = 1,
+    kY,
+    kWidth,
+    kHeight,
+    kText,
+    kSize,
+    kFrameWidth,
+    kLineWidth,
+    kBandHeight,
+    kDataSet
+};
 
 constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
 
@@ -46,7 +57,7 @@ QDoubleSpinBox *millimetres(const char *name, double min, double max)
     return spin;
 }
 
-template<typename W>
+template <typename W>
 W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
@@ -92,16 +103,28 @@ DesignerProperties::DesignerProperties(DesignerScene &scene, Dialogs &dialogs, Q
 
 const QStringList &DesignerProperties::lineFields()
 {
-    static const QStringList fields = {
-        QStringLiteral("id"), QStringLiteral("fnomenkl_product_name"), QStringLiteral("fnomenkl_product_sign"),
-        QStringLiteral("fnomenkl_comment"), QStringLiteral("fnomenkl_l"), QStringLiteral("fnomenkl_w"),
-        QStringLiteral("fnomenkl_t"), QStringLiteral("fnomenkl_a"), QStringLiteral("fnomenkl_material_name"),
-        QStringLiteral("fnomenkl_paint_name"), QStringLiteral("fnomenkl_paint_sign"),
-        QStringLiteral("fnomenkl_paint_price"), QStringLiteral("fnomenkl_quantity"),
-        QStringLiteral("fnomenkl_material_price"), QStringLiteral("fnomenkl_material_price_type"),
-        QStringLiteral("fnomenkl_paint_price_type"), QStringLiteral("fnomenkl_forder"),
-        QStringLiteral("fnomenkl_paint_area"), QStringLiteral("fnomenkl_sum_mat"), QStringLiteral("fnomenkl_sum_paint"),
-        QStringLiteral("fnomenkl_sum_all"), QStringLiteral("fnomenkl_material_sign")};
+    static const QStringList fields = {QStringLiteral("id"),
+                                       QStringLiteral("fnomenkl_product_name"),
+                                       QStringLiteral("fnomenkl_product_sign"),
+                                       QStringLiteral("fnomenkl_comment"),
+                                       QStringLiteral("fnomenkl_l"),
+                                       QStringLiteral("fnomenkl_w"),
+                                       QStringLiteral("fnomenkl_t"),
+                                       QStringLiteral("fnomenkl_a"),
+                                       QStringLiteral("fnomenkl_material_name"),
+                                       QStringLiteral("fnomenkl_paint_name"),
+                                       QStringLiteral("fnomenkl_paint_sign"),
+                                       QStringLiteral("fnomenkl_paint_price"),
+                                       QStringLiteral("fnomenkl_quantity"),
+                                       QStringLiteral("fnomenkl_material_price"),
+                                       QStringLiteral("fnomenkl_material_price_type"),
+                                       QStringLiteral("fnomenkl_paint_price_type"),
+                                       QStringLiteral("fnomenkl_forder"),
+                                       QStringLiteral("fnomenkl_paint_area"),
+                                       QStringLiteral("fnomenkl_sum_mat"),
+                                       QStringLiteral("fnomenkl_sum_paint"),
+                                       QStringLiteral("fnomenkl_sum_all"),
+                                       QStringLiteral("fnomenkl_material_sign")};
     return fields;
 }
 
@@ -135,7 +158,8 @@ void DesignerProperties::build()
         form->addRow(tr("Высота:"), prop_height);
         auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
             connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
-                m_scene.editObjects(name, [&](ReportObject &o) { apply(o.rect, v); }, key);
+                m_scene.editObjects(
+                    name, [&](ReportObject &o) { apply(o.rect, v); }, key);
             });
         };
         geometry(prop_x, kX, tr("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
@@ -172,7 +196,8 @@ void DesignerProperties::build()
         box->addWidget(prop_insert, 0, Qt::AlignLeft);
         connect(prop_text, &QPlainTextEdit::textChanged, this, [this] {
             const QString text = prop_text->toPlainText();
-            editText(tr("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
+            editText(
+                tr("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
         });
     }
 
@@ -200,7 +225,8 @@ void DesignerProperties::build()
             editText(tr("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
         });
         connect(prop_size, &QSpinBox::valueChanged, this, [this](int size) {
-            editText(tr("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
+            editText(
+                tr("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
         });
         connect(prop_bold, &QCheckBox::toggled, this,
                 [this](bool on) { editText(tr("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
@@ -254,16 +280,16 @@ void DesignerProperties::build()
         background->addWidget(prop_no_background);
         form->addRow(tr("Фон:"), background);
         const std::pair<QCheckBox *, bool ReportFrame::*> boxes[] = {{prop_frame_left, &ReportFrame::left},
-                                                                      {prop_frame_top, &ReportFrame::top},
-                                                                      {prop_frame_right, &ReportFrame::right},
-                                                                      {prop_frame_bottom, &ReportFrame::bottom}};
+                                                                     {prop_frame_top, &ReportFrame::top},
+                                                                     {prop_frame_right, &ReportFrame::right},
+                                                                     {prop_frame_bottom, &ReportFrame::bottom}};
         for (const auto &[box, side] : boxes) {
-            connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
-                editText(tr("Рамка"), [&](ReportObject &o) { o.frame.*side = on; });
-            });
+            connect(box, &QCheckBox::toggled, this,
+                    [this, side](bool on) { editText(tr("Рамка"), [&](ReportObject &o) { o.frame.*side = on; }); });
         }
         connect(prop_frame_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            editText(tr("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
+            editText(
+                tr("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
         });
         connect(prop_background, &QPushButton::clicked, this, [this] { chooseColour(true); });
         connect(prop_no_background, &QPushButton::clicked, this,
@@ -293,10 +319,13 @@ void DesignerProperties::build()
         form->addRow(tr("Толщина:"), prop_line_width);
         form->addRow(tr("Цвет:"), prop_line_color);
         connect(prop_line_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            m_scene.editObjects(tr("Толщина линии"), [&](ReportObject &o) {
-                if (o.kind == ReportObject::Kind::Line)
-                    o.lineWidth = v;
-            }, kLineWidth);
+            m_scene.editObjects(
+                tr("Толщина линии"),
+                [&](ReportObject &o) {
+                    if (o.kind == ReportObject::Kind::Line)
+                        o.lineWidth = v;
+                },
+                kLineWidth);
         });
         connect(prop_line_color, &QPushButton::clicked, this, &DesignerProperties::chooseLineColour);
     }
@@ -311,10 +340,12 @@ void DesignerProperties::build()
         form->addRow(tr("Высота:"), prop_band_height);
         form->addRow(tr("Набор данных:"), prop_dataset);
         connect(prop_band_height, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            m_scene.editBand(tr("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
+            m_scene.editBand(
+                tr("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
         });
         connect(prop_dataset, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-            m_scene.editBand(tr("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
+            m_scene.editBand(
+                tr("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
         });
     }
     layout->addStretch();
@@ -331,10 +362,13 @@ const ReportObject *DesignerProperties::firstOf(ReportObject::Kind kind) const
 
 void DesignerProperties::editText(const QString &name, const std::function<void(ReportObject &)> &edit, int mergeKey)
 {
-    m_scene.editObjects(name, [&](ReportObject &o) {
-        if (o.kind == ReportObject::Kind::Text)
-            edit(o);
-    }, mergeKey);
+    m_scene.editObjects(
+        name,
+        [&](ReportObject &o) {
+            if (o.kind == ReportObject::Kind::Text)
+                edit(o);
+        },
+        mergeKey);
 }
 
 void DesignerProperties::refresh()
@@ -424,7 +458,8 @@ void DesignerProperties::chooseColour(bool background)
     const ReportObject *text = firstOf(ReportObject::Kind::Text);
     if (!text)
         return;
-    const QColor initial = background ? (text->background.isValid() ? text->background : QColor(Qt::white)) : text->color;
+    const QColor initial =
+        background ? (text->background.isValid() ? text->background : QColor(Qt::white)) : text->color;
     const QColor colour = QColorDialog::getColor(initial, this, background ? tr("Цвет фона") : tr("Цвет текста"));
     if (!colour.isValid())
         return;

@@ -11,12 +11,14 @@
 class TemplateChange : public QUndoCommand
 {
 public:
-    TemplateChange(DesignerScene *scene, const QString &name, DesignerScene::State before,
-                   DesignerScene::State after, int mergeKey)
-        : QUndoCommand(name), m_scene(scene), m_before(std::move(before)), m_after(std::move(after)),
+    TemplateChange(DesignerScene *scene, const QString &name, DesignerScene::State before, DesignerScene::State after,
+                   int mergeKey)
+        : QUndoCommand(name),
+          m_scene(scene),
+          m_before(std::move(before)),
+          m_after(std::move(after)),
           m_mergeKey(mergeKey)
-    {
-    }
+    {}
 
     int id() const override { return m_mergeKey > 0 ? m_mergeKey : -1; }
     bool mergeWith(const QUndoCommand *other) override
@@ -36,7 +38,11 @@ private:
 
 namespace {
 
-enum MergeKey { kNoMerge, kNudge, kGrow };
+enum MergeKey {
+    kNoMerge,
+    kNudge,
+    kGrow
+};
 
 constexpr double kEpsilon = 1e-6;
 
@@ -61,10 +67,14 @@ double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
 QString stemOf(DesignerScene::NewObject kind)
 {
     switch (kind) {
-    case DesignerScene::NewObject::Picture: return QStringLiteral("Picture");
-    case DesignerScene::NewObject::Line: return QStringLiteral("Line");
-    case DesignerScene::NewObject::Frame: return QStringLiteral("Frame");
-    case DesignerScene::NewObject::Text: break;
+    case DesignerScene::NewObject::Picture:
+        return QStringLiteral("Picture");
+    case DesignerScene::NewObject::Line:
+        return QStringLiteral("Line");
+    case DesignerScene::NewObject::Frame:
+        return QStringLiteral("Frame");
+    case DesignerScene::NewObject::Text:
+        break;
     }
     return QStringLiteral("Text");
 }
@@ -72,9 +82,12 @@ QString stemOf(DesignerScene::NewObject kind)
 QString stemOf(const ReportObject &o)
 {
     switch (o.kind) {
-    case ReportObject::Kind::Picture: return QStringLiteral("Picture");
-    case ReportObject::Kind::Line: return QStringLiteral("Line");
-    case ReportObject::Kind::Text: break;
+    case ReportObject::Kind::Picture:
+        return QStringLiteral("Picture");
+    case ReportObject::Kind::Line:
+        return QStringLiteral("Line");
+    case ReportObject::Kind::Text:
+        break;
     }
     return QStringLiteral("Text");
 }
@@ -82,8 +95,7 @@ QString stemOf(const ReportObject &o)
 }  // namespace
 
 DesignerScene::DesignerScene(QObject *parent) : QObject(parent)
-{
-}
+{}
 
 void DesignerScene::reset(const ReportTemplate &report)
 {
@@ -195,10 +207,10 @@ QList<QPair<DesignerScene::Handle, QPointF>> DesignerScene::handles(const Ref &r
         return {{Handle::TopLeft, r.topLeft()}, {Handle::BottomRight, r.bottomRight()}};
     const QRectF n = r.normalized();
     const QPointF c = n.center();
-    return {{Handle::TopLeft, n.topLeft()},       {Handle::Top, {c.x(), n.top()}},
-            {Handle::TopRight, n.topRight()},     {Handle::Right, {n.right(), c.y()}},
+    return {{Handle::TopLeft, n.topLeft()},         {Handle::Top, {c.x(), n.top()}},
+            {Handle::TopRight, n.topRight()},       {Handle::Right, {n.right(), c.y()}},
             {Handle::BottomRight, n.bottomRight()}, {Handle::Bottom, {c.x(), n.bottom()}},
-            {Handle::BottomLeft, n.bottomLeft()}, {Handle::Left, {n.left(), c.y()}}};
+            {Handle::BottomLeft, n.bottomLeft()},   {Handle::Left, {n.left(), c.y()}}};
 }
 
 DesignerScene::Handle DesignerScene::handleAt(const QPointF &sheet, double tolerance, Ref *on) const
@@ -219,8 +231,8 @@ void DesignerScene::setSelection(const QList<Ref> &refs)
 {
     QList<Ref> valid;
     for (const Ref &ref : refs) {
-        if (ref.band >= 0 && ref.band < m_report.bands.size() && ref.object >= 0 &&
-            ref.object < m_report.bands.at(ref.band).objects.size() && !valid.contains(ref))
+        if (ref.band >= 0 && ref.band < m_report.bands.size() && ref.object >= 0
+            && ref.object < m_report.bands.at(ref.band).objects.size() && !valid.contains(ref))
             valid.append(ref);
     }
     if (valid == m_selection)
@@ -390,34 +402,40 @@ void DesignerScene::nudge(double dx, double dy, bool free)
         d.setX(dx != 0 ? nextGridLine(from.x(), dx > 0 ? 1 : -1) - from.x() : 0);
         d.setY(dy != 0 ? nextGridLine(from.y(), dy > 0 ? 1 : -1) - from.y() : 0);
     }
-    change(QStringLiteral("Перемещение"), [&](ReportTemplate &t, QList<Ref> &selection) {
-        for (const Ref &ref : selection)
-            objectRef(t, ref).rect.translate(d);
-    }, kNudge);
+    change(
+        QStringLiteral("Перемещение"),
+        [&](ReportTemplate &t, QList<Ref> &selection) {
+            for (const Ref &ref : selection)
+                objectRef(t, ref).rect.translate(d);
+        },
+        kNudge);
 }
 
 void DesignerScene::grow(double dw, double dh, bool free)
 {
     if (m_selection.isEmpty())
         return;
-    change(QStringLiteral("Изменение размера"), [&](ReportTemplate &t, QList<Ref> &selection) {
-        for (const Ref &ref : selection) {
-            ReportObject &o = objectRef(t, ref);
-            QRectF &r = o.rect;
-            const bool line = o.kind == ReportObject::Kind::Line;
-            const double minimum = line ? 0 : kMinSizeMm;
-            if (dw != 0) {
-                const double right = free ? r.right() + dw * 0.1 : nextGridLine(r.right(), dw > 0 ? 1 : -1);
-                if (line || right - r.left() >= minimum - kEpsilon)
-                    r.setRight(right);
+    change(
+        QStringLiteral("Изменение размера"),
+        [&](ReportTemplate &t, QList<Ref> &selection) {
+            for (const Ref &ref : selection) {
+                ReportObject &o = objectRef(t, ref);
+                QRectF &r = o.rect;
+                const bool line = o.kind == ReportObject::Kind::Line;
+                const double minimum = line ? 0 : kMinSizeMm;
+                if (dw != 0) {
+                    const double right = free ? r.right() + dw * 0.1 : nextGridLine(r.right(), dw > 0 ? 1 : -1);
+                    if (line || right - r.left() >= minimum - kEpsilon)
+                        r.setRight(right);
+                }
+                if (dh != 0) {
+                    const double bottom = free ? r.bottom() + dh * 0.1 : nextGridLine(r.bottom(), dh > 0 ? 1 : -1);
+                    if (line || bottom - r.top() >= minimum - kEpsilon)
+                        r.setBottom(bottom);
+                }
             }
-            if (dh != 0) {
-                const double bottom = free ? r.bottom() + dh * 0.1 : nextGridLine(r.bottom(), dh > 0 ? 1 : -1);
-                if (line || bottom - r.top() >= minimum - kEpsilon)
-                    r.setBottom(bottom);
-            }
-        }
-    }, kGrow);
+        },
+        kGrow);
 }
 
 void DesignerScene::align(Edge edge)
@@ -427,20 +445,36 @@ void DesignerScene::align(Edge edge)
     const QRectF anchor = objectRect(m_selection.first()).normalized();
     QString name;
     switch (edge) {
-    case Edge::Left: name = QStringLiteral("Выравнивание по левому краю"); break;
-    case Edge::Right: name = QStringLiteral("Выравнивание по правому краю"); break;
-    case Edge::Top: name = QStringLiteral("Выравнивание по верхнему краю"); break;
-    case Edge::Bottom: name = QStringLiteral("Выравнивание по нижнему краю"); break;
+    case Edge::Left:
+        name = QStringLiteral("Выравнивание по левому краю");
+        break;
+    case Edge::Right:
+        name = QStringLiteral("Выравнивание по правому краю");
+        break;
+    case Edge::Top:
+        name = QStringLiteral("Выравнивание по верхнему краю");
+        break;
+    case Edge::Bottom:
+        name = QStringLiteral("Выравнивание по нижнему краю");
+        break;
     }
     change(name, [&](ReportTemplate &t, QList<Ref> &selection) {
         for (const Ref &ref : selection) {
             const QRectF r = objectRect(ref).normalized();
             QPointF d;
             switch (edge) {
-            case Edge::Left: d.setX(anchor.left() - r.left()); break;
-            case Edge::Right: d.setX(anchor.right() - r.right()); break;
-            case Edge::Top: d.setY(anchor.top() - r.top()); break;
-            case Edge::Bottom: d.setY(anchor.bottom() - r.bottom()); break;
+            case Edge::Left:
+                d.setX(anchor.left() - r.left());
+                break;
+            case Edge::Right:
+                d.setX(anchor.right() - r.right());
+                break;
+            case Edge::Top:
+                d.setY(anchor.top() - r.top());
+                break;
+            case Edge::Bottom:
+                d.setY(anchor.bottom() - r.bottom());
+                break;
             }
             objectRef(t, ref).rect.translate(d);
         }
@@ -452,15 +486,16 @@ void DesignerScene::sameSize(bool width, bool height)
     if (m_selection.size() < 2)
         return;
     const QRectF anchor = object(m_selection.first()).rect;
-    change(width ? QStringLiteral("Одинаковая ширина") : QStringLiteral("Одинаковая высота"), [&](ReportTemplate &t, QList<Ref> &selection) {
-        for (const Ref &ref : selection) {
-            QRectF &r = objectRef(t, ref).rect;
-            if (width)
-                r.setWidth(anchor.width());
-            if (height)
-                r.setHeight(anchor.height());
-        }
-    });
+    change(width ? QStringLiteral("Одинаковая ширина") : QStringLiteral("Одинаковая высота"),
+           [&](ReportTemplate &t, QList<Ref> &selection) {
+               for (const Ref &ref : selection) {
+                   QRectF &r = objectRef(t, ref).rect;
+                   if (width)
+                       r.setWidth(anchor.width());
+                   if (height)
+                       r.setHeight(anchor.height());
+               }
+           });
 }
 
 QByteArray DesignerScene::copySelection() const
@@ -622,13 +657,16 @@ void DesignerScene::addBand(ReportBand::Kind kind)
         at = int(bands.size());
         break;
     }
-    m_undo.push(new TemplateChange(this, QStringLiteral("Добавление полосы"), state(), [&] {
-        State s = state();
-        s.report.bands.insert(at, band);
-        s.selection.clear();
-        s.currentBand = at;
-        return s;
-    }(), kNoMerge));
+    m_undo.push(new TemplateChange(
+        this, QStringLiteral("Добавление полосы"), state(),
+        [&] {
+            State s = state();
+            s.report.bands.insert(at, band);
+            s.selection.clear();
+            s.currentBand = at;
+            return s;
+        }(),
+        kNoMerge));
 }
 
 void DesignerScene::removeBand(int band)
@@ -644,10 +682,13 @@ void DesignerScene::removeBand(int band)
 
 void DesignerScene::editObjects(const QString &name, const std::function<void(ReportObject &)> &edit, int mergeKey)
 {
-    change(name, [&](ReportTemplate &t, QList<Ref> &selection) {
-        for (const Ref &ref : selection)
-            edit(objectRef(t, ref));
-    }, mergeKey > 0 ? 100 + mergeKey : 0);
+    change(
+        name,
+        [&](ReportTemplate &t, QList<Ref> &selection) {
+            for (const Ref &ref : selection)
+                edit(objectRef(t, ref));
+        },
+        mergeKey > 0 ? 100 + mergeKey : 0);
 }
 
 void DesignerScene::editBand(const QString &name, const std::function<void(ReportBand &)> &edit, int mergeKey)
@@ -655,16 +696,21 @@ void DesignerScene::editBand(const QString &name, const std::function<void(Repor
     if (m_currentBand < 0 || m_currentBand >= m_report.bands.size())
         return;
     const int band = m_currentBand;
-    change(name, [&](ReportTemplate &t, QList<Ref> &) { edit(t.bands[band]); }, mergeKey > 0 ? 200 + mergeKey : 0);
+    change(
+        name, [&](ReportTemplate &t, QList<Ref> &) { edit(t.bands[band]); }, mergeKey > 0 ? 200 + mergeKey : 0);
 }
 
 QString DesignerScene::bandTitle(const ReportBand &band)
 {
     switch (band.kind) {
-    case ReportBand::Kind::Title: return QStringLiteral("Заголовок отчёта");
-    case ReportBand::Kind::PageHeader: return QStringLiteral("Заголовок страницы");
-    case ReportBand::Kind::PageFooter: return QStringLiteral("Подвал страницы");
-    case ReportBand::Kind::Data: break;
+    case ReportBand::Kind::Title:
+        return QStringLiteral("Заголовок отчёта");
+    case ReportBand::Kind::PageHeader:
+        return QStringLiteral("Заголовок страницы");
+    case ReportBand::Kind::PageFooter:
+        return QStringLiteral("Подвал страницы");
+    case ReportBand::Kind::Data:
+        break;
     }
     return band.dataSet.isEmpty() ? QStringLiteral("Данные") : QStringLiteral("Данные: %1").arg(band.dataSet);
 }

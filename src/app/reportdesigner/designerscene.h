@@ -29,9 +29,29 @@ public:
         auto operator<=>(const Ref &other) const = default;
     };
 
-    enum class Handle { None, TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
-    enum class Edge { Left, Right, Top, Bottom };
-    enum class NewObject { Text, Picture, Line, Frame };
+    enum class Handle {
+        None,
+        TopLeft,
+        Top,
+        TopRight,
+        Right,
+        BottomRight,
+        Bottom,
+        BottomLeft,
+        Left
+    };
+    enum class Edge {
+        Left,
+        Right,
+        Top,
+        Bottom
+    };
+    enum class NewObject {
+        Text,
+        Picture,
+        Line,
+        Frame
+    };
 
     static constexpr double kGridMm = 1;
     static constexpr double kLabelMm = 5;  // the height of a band's label strip
@@ -53,7 +73,7 @@ public:
     // Geometry on the sheet, in millimetres.
     QSizeF sheetSize() const;
     QRectF labelRect(int band) const;
-    QRectF bandRect(int band) const;  // the band's body
+    QRectF bandRect(int band) const;          // the band's body
     QRectF objectRect(const Ref &ref) const;  // a line's rectangle as it runs, not normalised
     const ReportObject &object(const Ref &ref) const;
     QList<Ref> allObjects() const;
@@ -129,11 +149,13 @@ private:
     State state() const { return {m_report, m_selection, m_currentBand}; }
     void restore(const State &state);
     // Runs an edit of the template and the selection as one undo step.
-    void change(const QString &name, const std::function<void(ReportTemplate &, QList<Ref> &)> &edit,
-                int mergeKey = 0);
+    void change(const QString &name, const std::function<void(ReportTemplate &, QList<Ref> &)> &edit, int mergeKey = 0);
     void setSelection(const QList<Ref> &refs);
     void followSelection();
-    ReportObject &objectRef(ReportTemplate &report, const Ref &ref) { return report.bands[ref.band].objects[ref.object]; }
+    ReportObject &objectRef(ReportTemplate &report, const Ref &ref)
+    {
+        return report.bands[ref.band].objects[ref.object];
+    }
     static QString freeName(const ReportTemplate &report, const QString &stem);
 
     ReportTemplate m_report;

@@ -173,8 +173,8 @@ void ReportDesigner::buildActions()
 
     connect(saveAction, &QAction::triggered, this, &ReportDesigner::save);
     connect(saveAsAction, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить шаблон как"), m_path,
-                                                          tr("Шаблоны документа (*.fr3)"));
+        const QString path =
+            QFileDialog::getSaveFileName(this, tr("Сохранить шаблон как"), m_path, tr("Шаблоны документа (*.fr3)"));
         if (!path.isEmpty())
             saveAs(path);
     });
@@ -273,8 +273,8 @@ bool ReportDesigner::openFile(const QString &path)
         m_status->showMessage(tr("Открыт шаблон %1").arg(QDir::toNativeSeparators(path)));
     } else {
         report = DesignerScene::newTemplate();
-        m_status->showMessage(tr("Файла шаблона нет: новый шаблон будет сохранён в %1")
-                                  .arg(QDir::toNativeSeparators(path)));
+        m_status->showMessage(
+            tr("Файла шаблона нет: новый шаблон будет сохранён в %1").arg(QDir::toNativeSeparators(path)));
     }
     m_scene.reset(report);
     updateTitle();
@@ -339,8 +339,8 @@ void ReportDesigner::updateActions()
     const bool bands = !m_scene.report().bands.isEmpty();
     copyAction->setEnabled(selected > 0);
     deleteAction->setEnabled(selected > 0);
-    for (QAction *a : {alignLeftAction, alignRightAction, alignTopAction, alignBottomAction, sameWidthAction,
-                       sameHeightAction})
+    for (QAction *a :
+         {alignLeftAction, alignRightAction, alignTopAction, alignBottomAction, sameWidthAction, sameHeightAction})
         a->setEnabled(selected > 1);
     for (QAction *a : {addTextAction, addPictureAction, addLineAction, addFrameAction, pasteAction})
         a->setEnabled(bands);
@@ -359,9 +359,12 @@ bool ReportDesigner::maySave()
     if (!m_scene.isModified())
         return true;
     switch (m_dialogs.questionWithCancel(tr("Редактор печати"), tr("Шаблон изменён. Сохранить изменения?"))) {
-    case Dialogs::Answer::Yes: return save();
-    case Dialogs::Answer::No: return true;
-    case Dialogs::Answer::Cancel: break;
+    case Dialogs::Answer::Yes:
+        return save();
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
     }
     return false;
 }

@@ -44,7 +44,8 @@ ReportDesigner *openReportDesigner(AppContext &context, QWidget *parent)
         delete designer;
         return nullptr;
     }
-    designer->setPreview([&context, designer](const ReportTemplate &report) { showPreview(context, report, designer); });
+    designer->setPreview(
+        [&context, designer](const ReportTemplate &report) { showPreview(context, report, designer); });
     designer->setWindowModality(Qt::ApplicationModal);
     designer->show();
     return designer;

@@ -74,8 +74,8 @@ public:
             return false;
         const int row = index.row();
         const int visible = m_grid->visibleColumnOf(index.column());
-        const QString field = visible >= 0 ? m_grid->m_columns.at(visible).field
-                                           : m_grid->m_list->fieldNames().value(index.column());
+        const QString field =
+            visible >= 0 ? m_grid->m_columns.at(visible).field : m_grid->m_list->fieldNames().value(index.column());
         DataGrid *grid = m_grid;
         QMetaObject::invokeMethod(
             grid, [grid, row, field, text] { emit grid->cellEdited(row, field, text); }, Qt::QueuedConnection);
@@ -424,8 +424,8 @@ void DataGrid::setFrozenColumns(int count)
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::doubleClicked,
-                            &QAbstractItemView::pressed, &QAbstractItemView::activated}) {
+        for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::doubleClicked, &QAbstractItemView::pressed,
+                            &QAbstractItemView::activated}) {
             connect(m_frozen, signal, this, signal);
         }
     }

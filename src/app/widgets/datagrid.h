@@ -55,14 +55,17 @@ public:
         Current,            // the current column
         CurrentRemembered,  // the current column, which also becomes the search family's remembered one
     };
-    enum class AfterEsc { SearchEmpty, Stop };
+    enum class AfterEsc {
+        SearchEmpty,
+        Stop
+    };
     struct Behaviour
     {
-        SearchFamily *search = nullptr;       // null: no type-ahead search
+        SearchFamily *search = nullptr;         // null: no type-ahead search
         SearchFamily *sortRemembers = nullptr;  // null: no title-click sorting
         SearchColumn searchColumn = SearchColumn::Current;
         AfterEsc afterEsc = AfterEsc::SearchEmpty;
-        QStringList ignoredSearchFields;      // keys typed in these columns are ignored
+        QStringList ignoredSearchFields;  // keys typed in these columns are ignored
     };
     // A title click then sorts and a typed character searches by themselves;
     // titleClicked and keyPressed follow for anything a window adds.

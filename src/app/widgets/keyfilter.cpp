@@ -14,11 +14,15 @@
 
 namespace {
 
-bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
 
 }  // namespace
 
-KeyFilter::KeyFilter(QLineEdit *edit, Filter filter) : QObject(edit), m_edit(edit), m_filter(filter) {}
+KeyFilter::KeyFilter(QLineEdit *edit, Filter filter) : QObject(edit), m_edit(edit), m_filter(filter)
+{}
 
 void KeyFilter::install(QLineEdit *edit, Filter filter)
 {
@@ -127,7 +131,8 @@ void KeyFilter::showContextMenu(const QPoint &globalPos)
         const bool isPaste = disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste)
                              | disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste()));
         if (isPaste)
-            connect(action, &QAction::triggered, this, [this] { insertFiltered(QGuiApplication::clipboard()->text()); });
+            connect(action, &QAction::triggered, this,
+                    [this] { insertFiltered(QGuiApplication::clipboard()->text()); });
     }
     menu->popup(globalPos);
 }

@@ -35,7 +35,8 @@ QIcon glyph(bool plus)
 
 }  // namespace
 
-Navigator::Navigator(List *list, QWidget *parent) : Navigator(list, Buttons::Moves, parent) {}
+Navigator::Navigator(List *list, QWidget *parent) : Navigator(list, Buttons::Moves, parent)
+{}
 
 Navigator::Navigator(List *list, Buttons buttons, QWidget *parent) : QWidget(parent), m_list(list)
 {

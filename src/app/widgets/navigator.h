@@ -12,7 +12,10 @@ class Navigator : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Buttons { Moves, MovesInsertEdit };
+    enum class Buttons {
+        Moves,
+        MovesInsertEdit
+    };
 
     explicit Navigator(List *list, QWidget *parent = nullptr);
     Navigator(List *list, Buttons buttons, QWidget *parent = nullptr);

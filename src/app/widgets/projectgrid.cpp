@@ -40,28 +40,32 @@ struct ColumnInfo
 };
 
 const std::array<ColumnInfo, kColumns> kColumnInfo = {{
-    {258, true, Kind::Button, {}},    // product type
-    {101, false, Kind::Plain, {}},    // product sign
-    {64, false, Kind::Plain, {}},     // quantity
-    {64, false, Kind::Plain, {}},     // length
-    {56, false, Kind::Plain, {}},     // width
-    {52, false, Kind::Plain, {}},     // thickness
-    {63, true, Kind::Plain, {}},      // area
-    {67, true, Kind::Plain, {}},      // material cost
-    {68, true, Kind::Plain, {}},      // total
-    {356, false, Kind::Button, {}},   // material
-    {81, false, Kind::Plain, {}},     // material sign
-    {145, false, Kind::Combo,         // price type
+    {258, true, Kind::Button, {}},   // product type
+    {101, false, Kind::Plain, {}},   // product sign
+    {64, false, Kind::Plain, {}},    // quantity
+    {64, false, Kind::Plain, {}},    // length
+    {56, false, Kind::Plain, {}},    // width
+    {52, false, Kind::Plain, {}},    // thickness
+    {63, true, Kind::Plain, {}},     // area
+    {67, true, Kind::Plain, {}},     // material cost
+    {68, true, Kind::Plain, {}},     // total
+    {356, false, Kind::Button, {}},  // material
+    {81, false, Kind::Plain, {}},    // material sign
+    {145,
+     false,
+     Kind::Combo,  // price type
      {QString(), QStringLiteral("за шт."), QStringLiteral("за кв.м"), QStringLiteral("за пог.м")}},
-    {101, true, Kind::Plain, {}},     // material unit price
-    {306, false, Kind::Button, {}},   // paint
-    {133, false, Kind::Plain, {}},    // paint sign
-    {93, true, Kind::Plain, {}},      // paint unit price
-    {137, true, Kind::Plain, {}},     // painted area
-    {207, false, Kind::Combo,         // painting method
+    {101, true, Kind::Plain, {}},    // material unit price
+    {306, false, Kind::Button, {}},  // paint
+    {133, false, Kind::Plain, {}},   // paint sign
+    {93, true, Kind::Plain, {}},     // paint unit price
+    {137, true, Kind::Plain, {}},    // painted area
+    {207,
+     false,
+     Kind::Combo,  // painting method
      {QStringLiteral("Без покраски."), QStringLiteral("Полностью."), QStringLiteral("Верх, торцы, вылеты."),
       QStringLiteral("Верх."), QStringLiteral("Погонные метры."), QStringLiteral("Штучно.")}},
-    {109, true, Kind::Plain, {}},     // painting cost
+    {109, true, Kind::Plain, {}},  // painting cost
 }};
 
 bool validColumn(int column)
@@ -102,7 +106,8 @@ QRect ellipsisRect(const QRect &cell)
 class EllipsisEdit : public QLineEdit
 {
 public:
-    EllipsisEdit(QWidget *parent, const std::function<void()> &pressed) : QLineEdit(parent), m_button(new QToolButton(this))
+    EllipsisEdit(QWidget *parent, const std::function<void()> &pressed)
+        : QLineEdit(parent), m_button(new QToolButton(this))
     {
         m_button->setObjectName(QStringLiteral("ellipsis"));
         m_button->setText(kEllipsis);
@@ -335,7 +340,8 @@ public:
         } else {
             if (info.kind == Kind::Button) {
                 ProjectGrid *grid = m_grid;
-                line = new EllipsisEdit(parent, [grid, column] { emit grid->buttonClicked(column, grid->currentRow()); });
+                line =
+                    new EllipsisEdit(parent, [grid, column] { emit grid->buttonClicked(column, grid->currentRow()); });
             } else {
                 line = new QLineEdit(parent);
             }
@@ -396,7 +402,8 @@ protected:
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                m_grid->moveCursorBy(key == Qt::Key_Tab ? QAbstractItemView::MoveNext : QAbstractItemView::MovePrevious);
+                m_grid->moveCursorBy(key == Qt::Key_Tab ? QAbstractItemView::MoveNext
+                                                        : QAbstractItemView::MovePrevious);
                 return true;
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -425,16 +432,15 @@ private:
     ProjectGrid *m_grid;
 };
 
-ProjectGrid::ProjectGrid(QWidget *parent)
-    : QTableView(parent), m_model(new Model(this)), m_delegate(new Delegate(this))
+ProjectGrid::ProjectGrid(QWidget *parent) : QTableView(parent), m_model(new Model(this)), m_delegate(new Delegate(this))
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFont(tahoma(15));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
 
     QHeaderView *rows = verticalHeader();
@@ -708,8 +714,8 @@ void ProjectGrid::contextMenuEvent(QContextMenuEvent *event)
 // A left click into the open editor is a click on its cell.
 bool ProjectGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        m_editor && (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && m_editor && (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
         emit cellClicked(currentColumn(), currentRow());
     }
     return QTableView::eventFilter(watched, event);

@@ -80,8 +80,7 @@ TextWidths::TextWidths(const QFont &font)
       m_roundedMetrics(font),
       m_index(0x10000, kUnknown),
       m_pairs(size_t(kMaxChars) * kMaxChars, kUnknownPair)
-{
-}
+{}
 
 int32_t TextWidths::units(const QString &text) const
 {
@@ -106,7 +105,8 @@ int TextWidths::charIndex(char32_t c)
     int16_t &index = m_index[c];
     if (index != kUnknown)
         return index;
-    if (!isSummable(c) || m_chars.size() >= size_t(kMaxChars) || !QRawFont::fromFont(m_font).supportsCharacter(uint(c))) {
+    if (!isSummable(c) || m_chars.size() >= size_t(kMaxChars)
+        || !QRawFont::fromFont(m_font).supportsCharacter(uint(c))) {
         index = kWhole;
         return index;
     }

@@ -185,7 +185,8 @@ void Database::build(const QString &path, const Fill &fill)
     }
 }
 
-Database::Database() : m_name(nextConnectionName()) {}
+Database::Database() : m_name(nextConnectionName())
+{}
 
 Database::~Database()
 {

@@ -47,7 +47,11 @@ public:
     QList<List *> lists() const { return *m_lists; }
 
 private:
-    enum class Access { ReadWrite, ReadOnly, NewSchema };
+    enum class Access {
+        ReadWrite,
+        ReadOnly,
+        NewSchema
+    };
     // Opens the connection; NewSchema creates the tables first.
     void connect(const QString &path, Access access);
     static void build(const QString &path, const Fill &fill);

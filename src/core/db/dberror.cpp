@@ -22,8 +22,7 @@ constexpr int kNotADatabase = 26;
 
 DbError::DbError(const QString &message, Kind kind, QString path)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_path(std::move(path))
-{
-}
+{}
 
 DbError::DbError(const QSqlDatabase &db, const QSqlError &error)
     : DbError(error.text(), kindOf(error.nativeErrorCode().toInt()), db.databaseName())
@@ -55,12 +54,14 @@ QString DbError::userMessage() const
     case Kind::Damaged:
         return QStringLiteral("База данных повреждена, изменения не сохраняются.\nФайл: %1").arg(file);
     case Kind::Busy:
-        return QStringLiteral("База данных занята другой программой: %1\nЗакройте другую программу, "
-                              "работающую с этим файлом, и повторите.")
+        return QStringLiteral(
+                   "База данных занята другой программой: %1\nЗакройте другую программу, "
+                   "работающую с этим файлом, и повторите.")
             .arg(file);
     case Kind::ReadOnly:
-        return QStringLiteral("Файл базы данных только для чтения: %1\nИзменение не сохранено. Разрешите "
-                              "запись в файл и в его папку и повторите.")
+        return QStringLiteral(
+                   "Файл базы данных только для чтения: %1\nИзменение не сохранено. Разрешите "
+                   "запись в файл и в его папку и повторите.")
             .arg(file);
     case Kind::Failed:
         break;

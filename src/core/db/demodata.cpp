@@ -18,7 +18,8 @@ void loadDemoData(const QSqlDatabase &db)
     QSqlQuery query(db);
     for (const QString &statement : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
         QStringList lines = statement.split(QChar('\n'));
-        lines.removeIf([](const QString &line) { return line.trimmed().isEmpty() || line.startsWith(QStringLiteral("--")); });
+        lines.removeIf(
+            [](const QString &line) { return line.trimmed().isEmpty() || line.startsWith(QStringLiteral("--")); });
         if (lines.isEmpty())
             continue;
         if (!query.exec(lines.join(QChar('\n'))))

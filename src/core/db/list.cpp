@@ -122,7 +122,11 @@ QString orderedStatement(const QString &statement, const QString &field)
 }
 
 List::List(const Database &db, QString name, QString statement, QObject *parent)
-    : QObject(parent), m_db(db), m_name(std::move(name)), m_statement(std::move(statement)), m_cursor(&m_model),
+    : QObject(parent),
+      m_db(db),
+      m_name(std::move(name)),
+      m_statement(std::move(statement)),
+      m_cursor(&m_model),
       m_registry(db.listRegistry())
 {
     setObjectName(m_name);

@@ -28,7 +28,10 @@ class List : public QObject
 {
     Q_OBJECT
 public:
-    enum class Match { Exact, Prefix };
+    enum class Match {
+        Exact,
+        Prefix
+    };
 
     // The list makes itself known to the database for as long as it lives.
     List(const Database &db, QString name, QString statement, QObject *parent = nullptr);

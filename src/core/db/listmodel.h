@@ -15,7 +15,12 @@ class ListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum class Kind : unsigned char { Null, Integer, Real, Text };
+    enum class Kind : unsigned char {
+        Null,
+        Integer,
+        Real,
+        Text
+    };
 
     // A fetched result: the field names and every cell, row by row.
     struct Records

@@ -10,8 +10,7 @@ MainData::MainData()
       ZQ_order(db, QStringLiteral("ZQ_order"), statements::kOrders),
       ZQ_nomenkl(db, QStringLiteral("ZQ_nomenkl"), statements::kLines),
       ZQ_count_nom(db, QStringLiteral("ZQ_count_nom"), statements::kLastLine)
-{
-}
+{}
 
 QString MainData::openAtStartUp(const QString &path)
 {

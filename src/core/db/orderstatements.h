@@ -18,19 +18,28 @@ inline const QString kOrderStamp = QStringLiteral("select forder_create from tor
 inline const QString kLineCosts = QStringLiteral(
     "select id,fnomenkl_sum_mat,fnomenkl_sum_paint,fnomenkl_sum_all from tnomenkl where fnomenkl_forder=?");
 // Lines of one order by their ids, the ids bound as one JSON array ("[12,15,18]").
-inline const QString kDeleteLinesOfOrder = QStringLiteral(
-    "delete from tnomenkl where fnomenkl_forder=? and id in (select value from json_each(?))");
+inline const QString kDeleteLinesOfOrder =
+    QStringLiteral("delete from tnomenkl where fnomenkl_forder=? and id in (select value from json_each(?))");
 // The fields of a stored line that hold the 19 project cells, in project column order.
 inline const QStringList kLineFields = {
-    QStringLiteral("fnomenkl_product_name"),  QStringLiteral("fnomenkl_product_sign"),
-    QStringLiteral("fnomenkl_quantity"),      QStringLiteral("fnomenkl_l"),
-    QStringLiteral("fnomenkl_w"),             QStringLiteral("fnomenkl_t"),
-    QStringLiteral("fnomenkl_a"),             QStringLiteral("fnomenkl_sum_mat"),
-    QStringLiteral("fnomenkl_sum_all"),       QStringLiteral("fnomenkl_material_name"),
-    QStringLiteral("fnomenkl_material_sign"), QStringLiteral("fnomenkl_material_price_type"),
-    QStringLiteral("fnomenkl_material_price"), QStringLiteral("fnomenkl_paint_name"),
-    QStringLiteral("fnomenkl_paint_sign"),    QStringLiteral("fnomenkl_paint_price"),
-    QStringLiteral("fnomenkl_paint_area"),    QStringLiteral("fnomenkl_paint_price_type"),
+    QStringLiteral("fnomenkl_product_name"),
+    QStringLiteral("fnomenkl_product_sign"),
+    QStringLiteral("fnomenkl_quantity"),
+    QStringLiteral("fnomenkl_l"),
+    QStringLiteral("fnomenkl_w"),
+    QStringLiteral("fnomenkl_t"),
+    QStringLiteral("fnomenkl_a"),
+    QStringLiteral("fnomenkl_sum_mat"),
+    QStringLiteral("fnomenkl_sum_all"),
+    QStringLiteral("fnomenkl_material_name"),
+    QStringLiteral("fnomenkl_material_sign"),
+    QStringLiteral("fnomenkl_material_price_type"),
+    QStringLiteral("fnomenkl_material_price"),
+    QStringLiteral("fnomenkl_paint_name"),
+    QStringLiteral("fnomenkl_paint_sign"),
+    QStringLiteral("fnomenkl_paint_price"),
+    QStringLiteral("fnomenkl_paint_area"),
+    QStringLiteral("fnomenkl_paint_price_type"),
     QStringLiteral("fnomenkl_sum_paint"),
 };
 // One stored line: the 19 project cells in column order, then the order's id.

@@ -98,10 +98,9 @@ inline const QString kLastLine = selectAllOrderedBy(schema::tnomenkl, schema::id
 inline const QString kInsertProduct =
     insertInto(schema::ttype_products, {schema::fproduct_name, schema::fproduct_sign, schema::fproduct_comment,
                                         schema::fproduct_type_price_mat, schema::fproduct_type_price_paint});
-inline const QString kInsertMaterial =
-    insertInto(schema::ttype_materials, {schema::fmaterial_name, schema::fmaterial_sign, schema::fmaterial_price_n,
-                                         schema::fmaterial_price_m2, schema::fmaterial_price_m,
-                                         schema::fmaterial_comment});
+inline const QString kInsertMaterial = insertInto(
+    schema::ttype_materials, {schema::fmaterial_name, schema::fmaterial_sign, schema::fmaterial_price_n,
+                              schema::fmaterial_price_m2, schema::fmaterial_price_m, schema::fmaterial_comment});
 inline const QString kInsertPaint =
     insertInto(schema::ttype_paints, {schema::fpaint_name, schema::fpaint_sign, schema::fpaint_price_n,
                                       schema::fpaint_price_m2, schema::fpaint_price_m, schema::fpaint_comment});

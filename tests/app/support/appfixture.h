@@ -15,7 +15,11 @@
 class AppFixture
 {
 public:
-    enum class Database { Demo, Empty, None };
+    enum class Database {
+        Demo,
+        Empty,
+        None
+    };
 
     // prepare, when given, gets the database file's path before the windows start.
     explicit AppFixture(Database database = Database::Demo, const QString &role = {},
