@@ -74,9 +74,10 @@ int runPrint(const QStringList &arguments)
     // Opening a missing file would create an empty database.
     if (!QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("нет файла базы данных %1").arg(dbPath));
+    // Printing only reads: the file is opened read-only, so it is never changed.
     Database db;
     try {
-        db.open(dbPath);
+        db.openReadOnly(dbPath);
     } catch (const DbError &error) {
         return fail(QStringLiteral("база данных %1: %2").arg(dbPath, error.message()));
     }

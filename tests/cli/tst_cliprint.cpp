@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,12 @@ Run runCli(const QStringList &arguments)
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class TestCliPrint : public QObject
@@ -40,6 +47,7 @@ private slots:
     void writesEachFormat();
     void failsWithoutLeavingAFile_data();
     void failsWithoutLeavingAFile();
+    void leavesTheDatabaseAsItWas();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +137,42 @@ void TestCliPrint::failsWithoutLeavingAFile()
         QVERIFY(!QFileInfo::exists(out));
     }
     QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral(".c_tamrik-*")}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+// Printing reads the database and never writes to it, not even the indexes a
+// writable opening adds to a file that lacks them.
+void TestCliPrint::leavesTheDatabaseAsItWas()
+{
+    const QString copy = m_dir.filePath(QStringLiteral("without_indexes.db"));
+    QVERIFY(QFile::copy(m_db, copy));
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop"));
+        connection.setDatabaseName(copy);
+        QVERIFY(connection.open());
+        QSqlQuery query(connection);
+        QVERIFY(query.exec(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null")));
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QVERIFY(query.exec(QStringLiteral("drop index ") + name));
+        query.finish();
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+    const QByteArray before = fileBytes(copy);
+
+    const QString out = m_dir.filePath(QStringLiteral("read_only.pdf"));
+    QCOMPARE(runCli({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("2"),
+                     QStringLiteral("--pdf"), out, QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)})
+                 .exitCode,
+             0);
+    QCOMPARE(
+        runCli({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")})
+            .exitCode,
+        0);
+    QVERIFY(fileBytes(copy) == before);
 }
 
 QTEST_GUILESS_MAIN(TestCliPrint)
