@@ -655,8 +655,17 @@ private slots:
         QCOMPARE(asked, records.list->model()->headerData(fio, Qt::Horizontal));
     }
 
+    // The grid's menu pops up over its frozen cells as over the others.
+    void popupMenuOnRightClick_data()
+    {
+        QTest::addColumn<int>("frozenColumns");
+        QTest::newRow("grid cell") << 0;
+        QTest::newRow("frozen cell") << 2;
+    }
+
     void popupMenuOnRightClick()
     {
+        QFETCH(int, frozenColumns);
         OrderRecords records;
         for (int id = 1; id <= 3; ++id)
             records.add(id, QStringLiteral("Заказчик %1").arg(id));
@@ -664,17 +673,24 @@ private slots:
         DataGrid grid;
         grid.setColumns(kColumns);
         grid.setList(records.list.get());
+        grid.setFrozenColumns(frozenColumns);
         QMenu menu;
         menu.addAction(QStringLiteral("Удалить заказ"));
         grid.setPopupMenu(&menu);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
-        const QPoint point = grid.visualRect(grid.model()->index(2, 0)).center();
-        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, point);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point, grid.viewport()->mapToGlobal(point));
-        QApplication::sendEvent(grid.viewport(), &event);
-        QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, point);
+        QTableView *view = &grid;
+        if (frozenColumns > 0)
+            view = grid.findChild<QTableView *>(QStringLiteral("frozenColumns"));
+        QVERIFY(view);
+        const QModelIndex cell = grid.model()->index(2, records.list->fieldIndex(QStringLiteral("forder_FIO")));
+        const QPoint point = view->visualRect(cell).center();
+        QCOMPARE(grid.childAt(view->viewport()->mapTo(&grid, point)), view->viewport());
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, point);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(view->viewport(), &event);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, point);
         QCOMPARE(records.list->row(), 2);
         QTRY_VERIFY(menu.isVisible());
         menu.close();

@@ -1,33 +1,14 @@
 #include "datagrid.h"
 
 #include "db/list.h"
-#include "textwidths.h"
+#include "finddialog.h"
+#include "frozencolumns.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr char16_t kEsc = 27;
-
-bool isIdField(const QString &field)
-{
-    return field.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 // Gives the grid its own column titles over the list's shared records, and
 // turns an in-place edit into the grid's cellEdited signal.
@@ -106,9 +87,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_titles(new TitleMode
         const int visible = visibleColumnOf(logical);
         if (visible >= 0)
             m_columns[visible].width = size;
-        if (m_frozen && isFrozen(logical)) {
+        if (m_frozen && m_frozen->isFrozen(logical)) {
             m_frozen->setColumnWidth(logical, size);
-            updateFrozen();
+            m_frozen->followGrid();
         }
     });
 }
@@ -124,9 +105,7 @@ DataGrid::~DataGrid()
 
 TextWidths &DataGrid::textWidths()
 {
-    if (!m_textWidths || m_textWidths->font() != font())
-        m_textWidths = std::make_unique<TextWidths>(font());
-    return *m_textWidths;
+    return m_fitting.textWidths();
 }
 
 void DataGrid::setList(List *list)
@@ -241,14 +220,14 @@ void DataGrid::applyColumns()
     }
     m_applying = true;
     layoutSections(this, int(m_columns.size()));
-    if (m_frozen)
-        layoutSections(m_frozen, m_frozenCount);
     m_applying = false;
+    if (m_frozen)
+        m_frozen->layOut();
     updateFrozen();
 }
 
 // Shows the first count columns in their order and width; hides every other field.
-void DataGrid::layoutSections(QTableView *view, int count)
+void DataGrid::layoutSections(QTableView *view, int count) const
 {
     QHeaderView *header = view->horizontalHeader();
     const int fields = int(m_list->fieldNames().size());
@@ -291,7 +270,7 @@ void DataGrid::followCursor()
 
 void DataGrid::setBehaviour(const Behaviour &behaviour)
 {
-    m_behaviour = behaviour;
+    m_search.setBehaviour(behaviour);
 }
 
 void DataGrid::titleClick(int logical)
@@ -299,7 +278,7 @@ void DataGrid::titleClick(int logical)
     const int visible = visibleColumnOf(logical);
     if (visible < 0)
         return;
-    if (m_behaviour.sortRemembers)
+    if (behaviour().sortRemembers)
         sortByColumn(visible);
     emit titleClicked(visible);
 }
@@ -312,57 +291,13 @@ void DataGrid::sortByColumn(int visibleColumn)
     const QString field = fieldAt(visibleColumn);
     if (!m_list || field.isEmpty() || m_list->fieldIndex(field) < 0)
         return;
-    if (m_behaviour.sortRemembers)
-        m_behaviour.sortRemembers->column = field;
+    m_search.rememberSort(field);
     m_list->sortBy(field);
 }
 
 void DataGrid::searchCharacter(QChar c)
 {
-    SearchFamily *family = m_behaviour.search;
-    if (!family || !m_list)
-        return;
-    QString field = m_behaviour.searchColumn == SearchColumn::Remembered ? family->column : currentField();
-    for (const QString &ignored : std::as_const(m_behaviour.ignoredSearchFields)) {
-        if (!field.isEmpty() && ignored.compare(field, Qt::CaseInsensitive) == 0)
-            return;
-    }
-    if (m_behaviour.searchColumn == SearchColumn::CurrentRemembered && !field.isEmpty())
-        family->column = field;
-
-    family->text.append(c);
-    if (c == QChar(kEsc)) {
-        family->text.clear();
-        if (m_behaviour.afterEsc == AfterEsc::Stop)
-            return;
-    }
-    if (!m_list->isOpen())
-        return;
-    // The remembered column may be empty, or a field of another family's list.
-    if (field.isEmpty() || m_list->fieldIndex(field) < 0)
-        field = firstDataField();
-    if (!field.isEmpty())
-        locateText(field, family->text);
-}
-
-// The first record, in the list's order, whose value begins with the text
-// (case-sensitive); for the key the record whose id is the text read as a number.
-void DataGrid::locateText(const QString &field, const QString &text)
-{
-    if (!isIdField(field) || text.isEmpty()) {
-        m_list->locate(field, text, List::Match::Prefix);
-        return;
-    }
-    bool number = false;
-    const qlonglong id = text.toLongLong(&number);
-    if (!number)
-        return;
-    const int column = m_list->fieldIndex(field);
-    const ListModel *records = m_list->model();
-    m_list->locateIf([&](int row) {
-        const QVariant &value = records->value(row, column);
-        return !value.isNull() && value.toLongLong() == id;
-    });
+    m_search.type(*this, c);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
@@ -389,100 +324,30 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 
 void DataGrid::setFrozenColumns(int count)
 {
-    m_frozenCount = std::max(0, count);
-    if (m_frozenCount > 0 && !m_frozen) {
-        m_frozen = new QTableView(this);
-        m_frozen->setObjectName(QStringLiteral("frozenColumns"));
-        m_frozen->setFocusPolicy(Qt::NoFocus);
-        m_frozen->setFrameStyle(QFrame::NoFrame);
-        m_frozen->verticalHeader()->hide();
-        m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        m_frozen->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
-        m_frozen->horizontalHeader()->setHighlightSections(false);
-        m_frozen->horizontalHeader()->setSectionsClickable(true);
-        m_frozen->horizontalHeader()->setMinimumSectionSize(horizontalHeader()->minimumSectionSize());
-        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozen->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_frozen->setSelectionBehavior(selectionBehavior());
-        m_frozen->setSelectionMode(selectionMode());
-        m_frozen->setEditTriggers(editTriggers());
-        m_frozen->setShowGrid(showGrid());
-        m_frozen->viewport()->installEventFilter(this);
-        if (m_list) {
-            m_frozen->setModel(m_titles);
-            m_frozen->setSelectionModel(selectionModel());
+    if (count > 0 && !m_frozen) {
+        m_frozen = new FrozenColumns(this);
+        if (m_list)
             followModelResets();
-        }
-        viewport()->stackUnder(m_frozen);
         connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
-        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-            if (!m_applying && columnWidth(logical) != size)
-                setColumnWidth(logical, size);
-        });
-        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-                &QAbstractSlider::setValue);
-        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
-                &QAbstractSlider::setValue);
-        for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::doubleClicked, &QAbstractItemView::pressed,
-                            &QAbstractItemView::activated}) {
-            connect(m_frozen, signal, this, signal);
-        }
     }
-    if (m_frozen && m_list) {
-        m_applying = true;
-        layoutSections(m_frozen, m_frozenCount);
-        m_applying = false;
-    }
-    updateFrozen();
+    if (m_frozen)
+        m_frozen->setCount(count);
 }
 
-bool DataGrid::isFrozen(int logical) const
+int DataGrid::frozenColumns() const
 {
-    if (!m_frozen || m_frozenCount == 0 || !m_list)
-        return false;
-    const int visible = visibleColumnOf(logical);
-    if (visible < 0)
-        return false;
-    int shown = 0;
-    for (int i = 0; i <= visible; ++i) {
-        if (m_list->fieldIndex(m_columns.at(i).field) >= 0)
-            ++shown;
-    }
-    return shown <= m_frozenCount;
+    return m_frozen ? m_frozen->count() : 0;
 }
 
-int DataGrid::frozenWidth() const
+bool DataGrid::hasFrozenColumns() const
 {
-    if (!m_frozen || !m_list)
-        return 0;
-    int width = 0;
-    const int fields = int(m_list->fieldNames().size());
-    for (int logical = 0; logical < fields; ++logical) {
-        if (!m_frozen->horizontalHeader()->isSectionHidden(logical))
-            width += columnWidth(logical);
-    }
-    return width;
+    return m_frozen && m_frozen->count() > 0;
 }
 
 void DataGrid::updateFrozen()
 {
-    if (!m_frozen)
-        return;
-    if (m_frozenCount == 0 || !m_list) {
-        m_frozen->hide();
-        return;
-    }
-    m_frozen->show();
-    m_frozen->setFont(font());
-    m_frozen->horizontalHeader()->setFont(horizontalHeader()->font());
-    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-    m_frozen->setEditTriggers(editTriggers());
-    m_frozen->setShowGrid(showGrid());
-    m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(),
-                          std::min(frozenWidth(), viewport()->width()),
-                          viewport()->height() + horizontalHeader()->height());
-    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    if (m_frozen)
+        m_frozen->followGrid();
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)
@@ -501,29 +366,23 @@ void DataGrid::updateGeometries()
 // from under the frozen columns.
 void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (!m_frozen || m_frozenCount == 0 || !index.isValid()) {
+    if (!hasFrozenColumns() || !index.isValid()) {
         QTableView::scrollTo(index, hint);
         return;
     }
     const int sideways = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
-    if (isFrozen(index.column())) {
+    if (m_frozen->isFrozen(index.column()))
         horizontalScrollBar()->setValue(sideways);
-        return;
-    }
-    const int hidden = frozenWidth() - columnViewportPosition(index.column());
-    if (hidden > 0)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    else
+        m_frozen->bringOut(index.column());
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
-    if (m_frozen && m_frozenCount > 0 && cursorAction == MoveLeft && current.isValid() && !isFrozen(current.column())) {
-        const int hidden = frozenWidth() - columnViewportPosition(current.column());
-        if (hidden > 0)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
-    }
+    if (hasFrozenColumns() && cursorAction == MoveLeft && current.isValid() && !m_frozen->isFrozen(current.column()))
+        m_frozen->bringOut(current.column());
     return current;
 }
 
@@ -542,30 +401,14 @@ void DataGrid::setPopupMenu(QMenu *menu)
     m_menu = menu;
 }
 
-void DataGrid::popup(const QPoint &globalPos)
-{
-    if (m_menu)
-        m_menu->popup(globalPos);
-}
-
 void DataGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!m_menu) {
         QTableView::contextMenuEvent(event);
         return;
     }
-    popup(event->globalPos());
+    m_menu->popup(event->globalPos());
     event->accept();
-}
-
-bool DataGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_frozen && watched == m_frozen->viewport() && event->type() == QEvent::ContextMenu && m_menu) {
-        popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-        event->accept();
-        return true;
-    }
-    return QTableView::eventFilter(watched, event);
 }
 
 bool DataGrid::findNext(const QString &text, bool allColumns, bool caseSensitive)
@@ -602,84 +445,12 @@ bool DataGrid::findNext(const QString &text, bool allColumns, bool caseSensitive
 
 void DataGrid::showFindDialog()
 {
-    if (!m_findDialog) {
-        m_findDialog = new QDialog(this, Qt::Tool);
-        m_findDialog->setObjectName(QStringLiteral("findDialog"));
-        m_findDialog->setWindowTitle(QStringLiteral("Поиск"));
-        m_findDialog->setModal(false);
-
-        auto *text = new QLineEdit(m_findDialog);
-        text->setObjectName(QStringLiteral("findText"));
-        auto *scope = new QComboBox(m_findDialog);
-        scope->setObjectName(QStringLiteral("findScope"));
-        scope->addItems({QStringLiteral("в текущем столбце"), QStringLiteral("во всех столбцах")});
-        auto *matchCase = new QCheckBox(QStringLiteral("Учитывать регистр"), m_findDialog);
-        matchCase->setObjectName(QStringLiteral("findCase"));
-        auto *result = new QLabel(m_findDialog);
-        result->setObjectName(QStringLiteral("findResult"));
-        auto *next = new QPushButton(QStringLiteral("Найти далее"), m_findDialog);
-        next->setObjectName(QStringLiteral("findNext"));
-        next->setDefault(true);
-        auto *close = new QPushButton(QStringLiteral("Закрыть"), m_findDialog);
-        close->setObjectName(QStringLiteral("findClose"));
-
-        auto *form = new QVBoxLayout(m_findDialog);
-        auto *textRow = new QHBoxLayout;
-        textRow->addWidget(new QLabel(QStringLiteral("Найти:"), m_findDialog));
-        textRow->addWidget(text, 1);
-        form->addLayout(textRow);
-        auto *scopeRow = new QHBoxLayout;
-        scopeRow->addWidget(new QLabel(QStringLiteral("Искать"), m_findDialog));
-        scopeRow->addWidget(scope, 1);
-        form->addLayout(scopeRow);
-        form->addWidget(matchCase);
-        form->addWidget(result);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(next);
-        buttons->addWidget(close);
-        form->addLayout(buttons);
-
-        connect(next, &QPushButton::clicked, this, [this, text, scope, matchCase, result] {
-            const bool found = findNext(text->text(), scope->currentIndex() == 1, matchCase->isChecked());
-            result->setText(found ? QString() : QStringLiteral("Текст не найден"));
-        });
-        connect(close, &QPushButton::clicked, m_findDialog, &QDialog::hide);
-    }
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
-    if (auto *text = m_findDialog->findChild<QLineEdit *>(QStringLiteral("findText"))) {
-        text->setFocus();
-        text->selectAll();
-    }
+    if (!m_findDialog)
+        m_findDialog = new FindDialog(this);
+    m_findDialog->showForSearch();
 }
 
-// Every value is measured as the grid shows it, the list's own text, in the
-// grid's cell font; the widest decides. A value narrower than the title gives
-// the title's width, so only the widest value of a column matters.
-void DbGridEhOpti(DataGrid *grid, List *list)
+QDialog *DataGrid::findDialog() const
 {
-    if (!grid || !list || !list->isOpen())
-        return;
-    TextWidths &widths = grid->textWidths();
-    const ListModel *records = list->model();
-    const int count = list->recordCount();
-    const QList<DataGrid::Column> columns = grid->columns();
-    for (int visible = 0; visible < columns.size(); ++visible) {
-        grid->setUpdatesEnabled(false);
-        int width = 30;
-        if (visible > 0) {
-            const int title = widths.width(columns.at(visible).title);
-            const int field = list->fieldIndex(columns.at(visible).field);
-            int widest = 0;
-            for (int row = 0; row < count && field >= 0; ++row)
-                widest = std::max(widest, widths.width(records->bytes(row, field)));
-            width = (count == 0 ? 0 : widest >= title ? widest + 16 : title) + 10;
-        }
-        grid->setWidthAt(visible, width);
-        list->first();
-        grid->setUpdatesEnabled(true);
-    }
-    list->first();
+    return m_findDialog;
 }

@@ -1,22 +1,17 @@
 #pragma once
 
+#include "typeaheadsearch.h"
+#include "widthfitting.h"
+
 #include <QIdentityProxyModel>
 #include <QTableView>
 
-#include <memory>
-
+class FindDialog;
+class FrozenColumns;
 class List;
 class QDialog;
 class QMenu;
 class TextWidths;
-
-// The search state of a family of grids: the characters typed so far and the
-// remembered column (a field name). Grids of one family share one object.
-struct SearchFamily
-{
-    QString text;
-    QString column;
-};
 
 // A grid over a list: chosen fields as columns with their titles and widths,
 // whole-row selection, and the list's cursor as its current row, shared with
@@ -50,31 +45,17 @@ public:
     void setWidthAt(int visibleColumn, int width);
 
     // How title clicks and typed characters behave in this grid.
-    enum class SearchColumn {
-        Remembered,         // the search family's remembered column
-        Current,            // the current column
-        CurrentRemembered,  // the current column, which also becomes the search family's remembered one
-    };
-    enum class AfterEsc {
-        SearchEmpty,
-        Stop
-    };
-    struct Behaviour
-    {
-        SearchFamily *search = nullptr;         // null: no type-ahead search
-        SearchFamily *sortRemembers = nullptr;  // null: no title-click sorting
-        SearchColumn searchColumn = SearchColumn::Current;
-        AfterEsc afterEsc = AfterEsc::SearchEmpty;
-        QStringList ignoredSearchFields;  // keys typed in these columns are ignored
-    };
+    using SearchColumn = TypeAheadSearch::SearchColumn;
+    using AfterEsc = TypeAheadSearch::AfterEsc;
+    using Behaviour = TypeAheadSearch::Behaviour;
     // A title click then sorts and a typed character searches by themselves;
     // titleClicked and keyPressed follow for anything a window adds.
     void setBehaviour(const Behaviour &behaviour);
-    const Behaviour &behaviour() const { return m_behaviour; }
+    const Behaviour &behaviour() const { return m_search.behaviour(); }
 
     // The first count columns stay in place while the grid scrolls sideways.
     void setFrozenColumns(int count);
-    int frozenColumns() const { return m_frozenCount; }
+    int frozenColumns() const;
     // Editable grids open a cell editor on a double click or F2; the edited
     // text goes out through cellEdited, the list itself is never written.
     void setEditable(bool editable);
@@ -88,7 +69,7 @@ public:
     void searchCharacter(QChar c);
     // Opens the grid's find-text dialog (Ctrl+F); it stays open beside the grid.
     void showFindDialog();
-    QDialog *findDialog() const { return m_findDialog; }
+    QDialog *findDialog() const;
     // Moves the cursor to the next record, after the current one and round to
     // the top, whose value contains the text: in the current column or in all
     // columns. False, and the cursor stays, when no record does.
@@ -96,6 +77,15 @@ public:
 
     // Measures texts in the grid's cell font; kept while the font stays.
     TextWidths &textWidths();
+    WidthFitting &widthFitting() { return m_fitting; }
+
+    // The chosen column that shows a field section (logical column); -1 for none.
+    int visibleColumnOf(int logical) const;
+    // The first chosen field that the list carries; empty when there is none.
+    QString firstDataField() const;
+    // Lays out a view over the grid's model (the grid or its frozen part): the
+    // first count chosen columns in their order and width, every other field hidden.
+    void layoutSections(QTableView *view, int count) const;
 
 signals:
     // A cell edited in place: the list's row and field and the new text.
@@ -110,7 +100,6 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -121,31 +110,20 @@ private:
 
     void followModelResets();
     void applyColumns();
-    void layoutSections(QTableView *view, int count);
     void followCursor();
     void titleClick(int logical);
-    void popup(const QPoint &globalPos);
-    int visibleColumnOf(int logical) const;
-    QString firstDataField() const;
-    void locateText(const QString &field, const QString &text);
     void updateFrozen();
-    int frozenWidth() const;
-    bool isFrozen(int logical) const;
+    bool hasFrozenColumns() const;
 
     List *m_list = nullptr;
     QList<Column> m_columns;
     bool m_autoColumns = true;
     bool m_applying = false;
     TitleModel *m_titles;
-    Behaviour m_behaviour;
-    int m_frozenCount = 0;
-    QTableView *m_frozen = nullptr;
+    TypeAheadSearch m_search;
+    FrozenColumns *m_frozen = nullptr;
     bool m_editable = false;
     QMenu *m_menu = nullptr;
-    QDialog *m_findDialog = nullptr;
-    std::unique_ptr<TextWidths> m_textWidths;
+    FindDialog *m_findDialog = nullptr;
+    WidthFitting m_fitting{this};
 };
-
-// Fits the grid's column widths to the list's values and titles; the list ends
-// on its first record. Does nothing when the list is closed.
-void DbGridEhOpti(DataGrid *grid, List *list);
