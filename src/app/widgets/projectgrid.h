@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <functional>
 
+class ProjectGridDelegate;
+class ProjectGridModel;
 class QMenu;
 
 // The specification project: an editable grid of 19 text columns. Row 0 is the
@@ -103,10 +105,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Model;
-    class Delegate;
-    friend class Delegate;
-
     bool hasFocusInside() const;
     void openCurrentEditor();
     void moveCursorBy(CursorAction action);
@@ -115,8 +113,8 @@ private:
     void restructure(int currentRowAfter, const std::function<void()> &change);
     QModelIndex buttonCellAt(const QPoint &position) const;
 
-    Model *m_model;
-    Delegate *m_delegate;
+    ProjectGridModel *m_model;
+    ProjectGridDelegate *m_delegate;
     QMenu *m_popupMenu = nullptr;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_pressedButton;
