@@ -1,13 +1,11 @@
 #include "packetdelform.h"
 
 #include "appcontext.h"
-#include "db/dberror.h"
 #include "db/maindata.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
-#include "recordtimeconfirmation.h"
+#include "db/names.h"
 #include "specification.h"
 #include "specificationmessages.h"
+#include "specificationpanel.h"
 #include "widgets/formparts.h"
 
 #include <QLabel>
@@ -51,8 +49,7 @@ void PacketDelForm::fill(qint64 orderId)
     QStringList items;
     items.reserve(lines.recordCount());
     for (int record = 0; record < lines.recordCount(); ++record)
-        items.append(batchItemText(lines.text(record, QStringLiteral("id")),
-                                   lines.text(record, QStringLiteral("fnomenkl_product_name"))));
+        items.append(batchItemText(lines.text(record, schema::id), lines.text(record, schema::fnomenkl_product_name)));
     chklst1->addItems(items);
     for (int i = 0; i < chklst1->count(); ++i) {
         QListWidgetItem *item = chklst1->item(i);
@@ -76,40 +73,9 @@ QList<qint64> PacketDelForm::tickedIds() const
 
 void PacketDelForm::btn1Click()
 {
-    MainData &data = m_context.data();
-    Dialogs &dialogs = m_context.dialogs();
     if (m_orderId == 0)
         return;
-    std::optional<QString> stamp;
-    try {
-        stamp = orderStamp(data.ZQ_exe, m_orderId);
-    } catch (const DbError &error) {
-        if (!showRefusedChange(dialogs, error))
-            dialogs.error(messages::deleteFailed(error.message()));
-        return;
-    }
-    if (!stamp) {
-        dialogs.message(messages::orderMissing(m_orderId));
-        return;
-    }
-    if (!confirmRecordTime(dialogs, messages::kDeleteLines, *stamp, StampSeparators::CommaToo))
-        return;
     const QList<qint64> ids = tickedIds();
-    try {
-        deleteLinesOfOrder(data.ZQ_exe, m_orderId, ids);
-    } catch (const CostTextError &error) {
-        dialogs.error(error.message());
-        return;
-    } catch (const DbError &error) {
-        if (!showRefusedChange(dialogs, error))
-            dialogs.error(messages::deleteFailed(error.message()));
-        return;
-    }
-    Edit1->setText(idListText(ids));
-    try {
-        reopenAfterLinesDeleted(data, m_orderId);
-    } catch (const DbError &error) {
-        dialogs.error(messages::refreshFailed(error.message()));
-    }
-    dialogs.message(messages::kLinesDeleted);
+    SpecificationPanel::deleteOrderLines(m_context, m_orderId, ids, messages::kDeleteLines, StampSeparators::CommaToo,
+                                         messages::kLinesDeleted, [this, ids] { Edit1->setText(idListText(ids)); });
 }

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "db/maindata.h"
+#include "db/names.h"
 #include "dialogs.h"
 #include "projectcolumns.h"
 #include "recalculation.h"
@@ -26,26 +27,26 @@ namespace {
 namespace messages = specification_messages;
 
 const QList<DataGrid::Column> kSpecificationColumns = {
-    {QStringLiteral("id"), QStringLiteral("ID в БД"), 64},
-    {QStringLiteral("fnomenkl_product_name"), QStringLiteral("Наименование"), 64},
-    {QStringLiteral("fnomenkl_product_sign"), QStringLiteral("Обозн."), 64},
-    {QStringLiteral("fnomenkl_quantity"), QStringLiteral("Кол."), 64},
-    {QStringLiteral("fnomenkl_l"), QStringLiteral("Длина"), 64},
-    {QStringLiteral("fnomenkl_w"), QStringLiteral("Ширина"), 64},
-    {QStringLiteral("fnomenkl_t"), QStringLiteral("Толщина"), 64},
-    {QStringLiteral("fnomenkl_a"), QStringLiteral("Общ. пл. м2"), 64},
-    {QStringLiteral("fnomenkl_sum_mat"), QStringLiteral("Стоимость р."), 64},
-    {QStringLiteral("fnomenkl_sum_all"), QStringLiteral("Стоим. с окр. р."), 64},
-    {QStringLiteral("fnomenkl_material_name"), QStringLiteral("Материал"), 64},
-    {QStringLiteral("fnomenkl_material_sign"), QStringLiteral("мат.обозн."), 64},
-    {QStringLiteral("fnomenkl_material_price_type"), QStringLiteral("мат.тип.расц."), 64},
-    {QStringLiteral("fnomenkl_material_price"), QStringLiteral("мат.расц.р."), 64},
-    {QStringLiteral("fnomenkl_paint_name"), QStringLiteral("Краска"), 64},
-    {QStringLiteral("fnomenkl_paint_sign"), QStringLiteral("краска обозн."), 64},
-    {QStringLiteral("fnomenkl_paint_price"), QStringLiteral("кр.расц. р."), 64},
-    {QStringLiteral("fnomenkl_paint_area"), QStringLiteral("кр.пл. м2"), 64},
-    {QStringLiteral("fnomenkl_paint_price_type"), QStringLiteral("метод окраски"), 64},
-    {QStringLiteral("fnomenkl_sum_paint"), QStringLiteral("кр.стоим. р."), 64},
+    {schema::id, QStringLiteral("ID в БД"), 64},
+    {schema::fnomenkl_product_name, QStringLiteral("Наименование"), 64},
+    {schema::fnomenkl_product_sign, QStringLiteral("Обозн."), 64},
+    {schema::fnomenkl_quantity, QStringLiteral("Кол."), 64},
+    {schema::fnomenkl_l, QStringLiteral("Длина"), 64},
+    {schema::fnomenkl_w, QStringLiteral("Ширина"), 64},
+    {schema::fnomenkl_t, QStringLiteral("Толщина"), 64},
+    {schema::fnomenkl_a, QStringLiteral("Общ. пл. м2"), 64},
+    {schema::fnomenkl_sum_mat, QStringLiteral("Стоимость р."), 64},
+    {schema::fnomenkl_sum_all, QStringLiteral("Стоим. с окр. р."), 64},
+    {schema::fnomenkl_material_name, QStringLiteral("Материал"), 64},
+    {schema::fnomenkl_material_sign, QStringLiteral("мат.обозн."), 64},
+    {schema::fnomenkl_material_price_type, QStringLiteral("мат.тип.расц."), 64},
+    {schema::fnomenkl_material_price, QStringLiteral("мат.расц.р."), 64},
+    {schema::fnomenkl_paint_name, QStringLiteral("Краска"), 64},
+    {schema::fnomenkl_paint_sign, QStringLiteral("краска обозн."), 64},
+    {schema::fnomenkl_paint_price, QStringLiteral("кр.расц. р."), 64},
+    {schema::fnomenkl_paint_area, QStringLiteral("кр.пл. м2"), 64},
+    {schema::fnomenkl_paint_price_type, QStringLiteral("метод окраски"), 64},
+    {schema::fnomenkl_sum_paint, QStringLiteral("кр.стоим. р."), 64},
 };
 
 // The stored specification's background.
@@ -267,10 +268,10 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
         dialogs.message(messages::kNoOrder);
         return;
     }
-    const qint64 orderId = data.ZQ_order.integer(QStringLiteral("id"));
+    const qint64 orderId = data.ZQ_order.integer(schema::id);
     const RecordTimeTexts texts{messages::kEnterAll.questionCaption, question, messages::kEnterAll.cancelled,
                                 inputCaption};
-    if (!confirmRecordTime(dialogs, texts, data.ZQ_order.text(QStringLiteral("forder_create"))))
+    if (!confirmRecordTime(dialogs, texts, data.ZQ_order.text(schema::forder_create)))
         return;
     try {
         enterLinesIntoOrder(data.ZQ_exe, orderId, *hyprgrd1, first, last);
@@ -294,7 +295,7 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
 void SpecificationPanel::BitBtn1Click()
 {
     MainData &data = m_context.data();
-    const QString id = data.ZQ_order.text(QStringLiteral("id"));
+    const QString id = data.ZQ_order.text(schema::id);
     if (id.isEmpty())
         return;
     try {
@@ -312,19 +313,25 @@ qint64 SpecificationPanel::specificationOrderId() const
     const List &lines = m_context.data().ZQ_nomenkl;
     if (lines.boundValues().size() == 1)
         return lines.boundValues().constFirst().toLongLong();
-    return m_context.data().ZQ_order.integer(QStringLiteral("id"));
+    return m_context.data().ZQ_order.integer(schema::id);
 }
 
 void SpecificationPanel::N11Click()
 {
-    MainData &data = m_context.data();
-    Dialogs &dialogs = m_context.dialogs();
-    List &lines = data.ZQ_nomenkl;
+    const List &lines = m_context.data().ZQ_nomenkl;
     if (!lines.isOpen() || !lines.hasCurrent())
         return;
-    const qint64 lineId = lines.integer(QStringLiteral("id"));
     // The totals written are those of the order the line belongs to.
-    const qint64 orderId = lines.integer(QStringLiteral("fnomenkl_forder"));
+    deleteOrderLines(m_context, lines.integer(schema::fnomenkl_forder), {lines.integer(schema::id)},
+                     messages::kDeleteLine, StampSeparators::Standard, messages::kLineDeleted);
+}
+
+void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, const QList<qint64> &lineIds,
+                                          const RecordTimeTexts &confirmation, StampSeparators separators,
+                                          const QString &doneMessage, const std::function<void()> &deleted)
+{
+    MainData &data = context.data();
+    Dialogs &dialogs = context.dialogs();
     std::optional<QString> stamp;
     try {
         stamp = orderStamp(data.ZQ_exe, orderId);
@@ -337,10 +344,10 @@ void SpecificationPanel::N11Click()
         dialogs.message(messages::orderMissing(orderId));
         return;
     }
-    if (!confirmRecordTime(dialogs, messages::kDeleteLine, *stamp))
+    if (!confirmRecordTime(dialogs, confirmation, *stamp, separators))
         return;
     try {
-        deleteLinesOfOrder(data.ZQ_exe, orderId, {lineId});
+        deleteLinesOfOrder(data.ZQ_exe, orderId, lineIds);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -349,12 +356,14 @@ void SpecificationPanel::N11Click()
             dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
+    if (deleted)
+        deleted();
     try {
         reopenAfterLinesDeleted(data, orderId);
     } catch (const DbError &error) {
         dialogs.error(messages::refreshFailed(error.message()));
     }
-    dialogs.message(messages::kLineDeleted);
+    dialogs.message(doneMessage);
 }
 
 void SpecificationPanel::N13Click()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "recordtimeconfirmation.h"
+
 #include <QGroupBox>
+
+#include <functional>
 
 class AppContext;
 class DataGrid;
@@ -34,6 +38,15 @@ public:
     // The order whose lines the specification list shows: its bound order id, or
     // the current order where the list holds no one order's lines; 0 for none.
     qint64 specificationOrderId() const;
+
+    // Deletes lines of a stored order: the order's record-time confirmation, the
+    // deletion with the order's new totals, the lists reopened, then doneMessage.
+    // A failure shows its message and ends the command; deleted runs as soon as
+    // the lines are gone. The specification's pop-up menu and the batch deletion
+    // window both delete through it.
+    static void deleteOrderLines(AppContext &context, qint64 orderId, const QList<qint64> &lineIds,
+                                 const RecordTimeTexts &confirmation, StampSeparators separators,
+                                 const QString &doneMessage, const std::function<void()> &deleted = {});
 
     // The marked project row: 0 until a cell of the project is clicked.
     int markedRow = 0;
