@@ -4,6 +4,7 @@
 // written in one transaction and the lists reopened. Left out: choosing the file
 // and the time the user spends looking at the preview.
 #include "benchfixture.h"
+#include "benchmain.h"
 #include "catalogueimportpreview.h"
 #include "cataloguetransfer.h"
 #include "db/maindata.h"
@@ -128,12 +129,5 @@ BENCHMARK(BM_ImportChangedPrices)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // catalogue: the whole run of the tool as a user waits for it (start, database
 // open, reading, pricing and writing every row to /dev/null), with the tool's
 // peak resident memory. Making the input file is left out.
+#include "benchmain.h"
 #include "db/database.h"
 #include "db/demodata.h"
 
@@ -103,9 +104,5 @@ BENCHMARK(BM_PriceMillionRows)->Unit(benchmark::kSecond)->Iterations(1)->UseReal
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // re-read in that order and the grid repainted), a type-ahead search of several
 // characters typed into the grid with the grid repainted after every key, and
 // the column widths fitted to 10 000 and 100 000 materials.
+#include "benchmain.h"
 #include "db/database.h"
 #include "db/list.h"
 #include "db/names.h"
@@ -161,12 +162,7 @@ BENCHMARK(BM_FitColumns)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::map<int, std::unique_ptr<Catalogue>> catalogues;
     g_catalogues = &catalogues;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {}, [&] { catalogues.clear(); });
 }

@@ -2,6 +2,7 @@
 // selected objects of the delivered template and repaints the canvas at 100 %,
 // as the user sees it. Opening the template and selecting are outside the timing.
 
+#include "benchmain.h"
 #include "reportdesigner/designercanvas.h"
 #include "templatefile.h"
 
@@ -53,10 +54,5 @@ BENCHMARK(BM_DesignerDragStep)->Arg(1)->Arg(20)->Arg(48)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

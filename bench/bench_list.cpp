@@ -3,6 +3,7 @@
 // bench_startup), with the memory its records take; and the type-ahead search
 // of the lists alone, a prefix located among 10 000 names.
 #include "benchfixture.h"
+#include "benchmain.h"
 #include "db/database.h"
 #include "db/list.h"
 
@@ -79,11 +80,10 @@ BENCHMARK(BM_LocatePrefix)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Files files;
     g_files = &files;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, {}, [&] {
+        files.ordersDb.reset();
+        files.orders.reset();
+    });
 }

@@ -1,13 +1,12 @@
 // Orders as the user waits for them: storing a project as a new order, clicking
 // an order among 100 000 to see its 1 000-line specification, and changing or
 // deleting an order among 100 000 with the list reopened on the same order.
-#include "appcontext.h"
 #include "benchfixture.h"
+#include "benchmain.h"
+#include "benchwindows.h"
 #include "db/maindata.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "dialogs.h"
-#include "mainform.h"
 #include "orderfieldspanel.h"
 #include "orders.h"
 #include "orderspanel.h"
@@ -26,16 +25,6 @@ namespace {
 constexpr int kOrders = 100000;
 constexpr int kLines = 1000;
 const QString kStamp = QStringLiteral("2026_12_02_10_15");
-
-// Says Yes to every question and types the record stamp into every input box.
-class ConfirmingDialogs : public Dialogs
-{
-public:
-    void message(const QString &) override {}
-    bool question(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return kStamp; }
-    void error(const QString &) override {}
-};
 
 OrderFields someFields()
 {
@@ -92,22 +81,12 @@ const OrderBook &orderBook()
     return book;
 }
 
-// The main window over the order book, shown.
-struct Window
+// The main window over the order book, shown; every change confirmed.
+struct Window : MainWindowFixture<ConfirmingDialogs>
 {
-    Window() : context(data, dialogs, orderBook().folder()), main(context, {})
-    {
-        main.show();
-        QApplication::processEvents();
-    }
-    ~Window() { data.closeConnection(); }
+    Window() : MainWindowFixture(orderBook().folder(), kStamp) { show(); }
 
     List &orders() { return data.ZQ_order; }
-
-    ConfirmingDialogs dialogs;
-    MainData data;
-    AppContext context;
-    MainForm main;
 };
 
 void BM_CreateOrder(benchmark::State &state)
@@ -171,10 +150,5 @@ BENCHMARK(BM_DeleteOrder)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,10 +2,8 @@
 // against 10 000 materials and 10 000 paints, with the cells written into the
 // grid and the grid repainted afterwards.
 #include "benchfixture.h"
-#include "db/maindata.h"
-#include "appcontext.h"
-#include "mainform.h"
-#include "silentdialogs.h"
+#include "benchmain.h"
+#include "benchwindows.h"
 #include "specificationpanel.h"
 #include "widgets/projectgrid.h"
 
@@ -18,12 +16,11 @@ namespace {
 
 // The main window over the benchmark catalogue, shown, with the project view open
 // and N lines in the project.
-class Window
+class Window : public MainWindowFixture<>
 {
 public:
     explicit Window(int lines)
-        : context(data, dialogs, QFileInfo(benchfixture::catalogue().path()).absolutePath() + QLatin1Char('/')),
-          main(context, {})
+        : MainWindowFixture(QFileInfo(benchfixture::catalogue().path()).absolutePath() + QLatin1Char('/'))
     {
         main.show();
         main.specification->BitBtn7->click();
@@ -39,15 +36,12 @@ public:
     {
         const ProjectGrid::UpdateScope updating(grid());
         for (int row = 1; row < grid().rowCount(); ++row) {
-            for (int column : {6, 7, 8, 12, 15, 16, 18})
+            for (int column :
+                 {ProjectColumn::Area, ProjectColumn::MaterialCost, ProjectColumn::Total, ProjectColumn::MaterialPrice,
+                  ProjectColumn::PaintPrice, ProjectColumn::PaintedArea, ProjectColumn::PaintingCost})
                 grid().setCell(column, row, QString());
         }
     }
-
-    SilentDialogs dialogs;
-    MainData data;
-    AppContext context;
-    MainForm main;
 };
 
 void run(benchmark::State &state, Window &window)
@@ -112,12 +106,5 @@ BENCHMARK(BM_ProjectGridCellWrites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

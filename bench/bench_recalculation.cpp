@@ -1,4 +1,5 @@
 #include "benchfixture.h"
+#include "benchmain.h"
 #include "recalculation.h"
 #include "texttable.h"
 
@@ -8,13 +9,10 @@
 #include <map>
 #include <memory>
 
-// A full recalculation run over a project of N lines against 10 000 materials
-// and 10 000 paints; the table keeps its prices between runs, as it does when a
-// run follows every cell change.
-static void BM_RecalculateTextTable(benchmark::State &state)
+// Times runs over a project of `lines` lines priced once beforehand.
+static void timeRuns(benchmark::State &state, const benchfixture::CatalogueFile &catalogue, int lines)
 {
-    const benchfixture::CatalogueFile &catalogue = benchfixture::catalogue();
-    TextTable table(int(state.range(0)));
+    TextTable table(lines);
     benchfixture::fillProject(table, catalogue);
     const QSqlDatabase db = catalogue.connection();
     if (!recalculateProject(table, db).complete) {
@@ -25,6 +23,14 @@ static void BM_RecalculateTextTable(benchmark::State &state)
         const RecalculationResult result = recalculateProject(table, db);
         benchmark::DoNotOptimize(result.complete);
     }
+}
+
+// A full recalculation run over a project of N lines against 10 000 materials
+// and 10 000 paints; the table keeps its prices between runs, as it does when a
+// run follows every cell change.
+static void BM_RecalculateTextTable(benchmark::State &state)
+{
+    timeRuns(state, benchfixture::catalogue(), int(state.range(0)));
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -39,17 +45,7 @@ static void BM_RecalculateByCatalogueSize(benchmark::State &state)
     auto &catalogue = (*g_catalogues)[int(state.range(0))];
     if (!catalogue)
         catalogue = std::make_unique<benchfixture::CatalogueFile>(int(state.range(0)), int(state.range(0)));
-    TextTable table(int(state.range(1)));
-    benchfixture::fillProject(table, *catalogue);
-    const QSqlDatabase db = catalogue->connection();
-    if (!recalculateProject(table, db).complete) {
-        state.SkipWithError("the project did not price");
-        return;
-    }
-    for (auto _ : state) {
-        const RecalculationResult result = recalculateProject(table, db);
-        benchmark::DoNotOptimize(result.complete);
-    }
+    timeRuns(state, *catalogue, int(state.range(1)));
     state.counters["catalogue_rows"] = double(state.range(0));
     state.counters["lines"] = double(state.range(1));
 }
@@ -63,13 +59,7 @@ BENCHMARK(BM_RecalculateByCatalogueSize)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::map<int, std::unique_ptr<benchfixture::CatalogueFile>> catalogues;
     g_catalogues = &catalogues;
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, {}, [&] { catalogues.clear(); });
 }

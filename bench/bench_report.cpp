@@ -2,11 +2,12 @@
 // first painted page, for 100 to 10 000 specification lines in the delivered
 // template. Lines are held in memory; reading them from the database is left out
 // (the lists' own benchmark times that).
-#include "dialogs.h"
+#include "benchmain.h"
 #include "reportdocument.h"
 #include "reportpagesview.h"
 #include "reportpreview.h"
 #include "reportrenderer.h"
+#include "silentdialogs.h"
 #include "tabledataset.h"
 #include "templatefile.h"
 
@@ -17,15 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class SilentDialogs : public Dialogs
-{
-public:
-    void message(const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-    QString input(const QString &, const QString &, const QString &initial) override { return initial; }
-    void error(const QString &) override {}
-};
 
 const ReportTemplate &deliveredTemplate()
 {
@@ -120,13 +112,5 @@ BENCHMARK(BM_PreviewFirstPage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](QApplication &) { QStandardPaths::setTestModeEnabled(true); });
 }

@@ -4,12 +4,12 @@
 #include "application.h"
 #include "appwindows.h"
 #include "benchfixture.h"
+#include "benchmain.h"
+#include "benchwindows.h"
 #include "db/maindata.h"
-#include "silentdialogs.h"
 #include "specificationpanel.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -18,19 +18,6 @@
 #include <memory>
 
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-    int paints = 0;
-};
 
 // The program started over a catalogue file, its main window shown.
 struct Program
@@ -90,13 +77,7 @@ BENCHMARK(BM_OpenSelection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    benchmark::Initialize(&argc, argv);
     std::map<int, std::unique_ptr<Program>> programs;
     g_programs = &programs;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, setUpApplication, [&] { programs.clear(); });
 }

@@ -4,12 +4,11 @@
 // ticked lines, each with the order's totals, the lists read again and the
 // windows repainted. The database holds 1 000 orders. Not timed: the user's
 // reading of the boxes, and for the batch the filling and ticking of its list.
-#include "appcontext.h"
+#include "benchmain.h"
+#include "benchwindows.h"
 #include "db/database.h"
 #include "db/maindata.h"
 #include "db/orderstatements.h"
-#include "dialogs.h"
-#include "mainform.h"
 #include "packetdelform.h"
 #include "specificationpanel.h"
 #include "widgets/projectgrid.h"
@@ -27,18 +26,6 @@ namespace {
 const QString kStamp = QStringLiteral("2026_12_12_10_00");
 constexpr qint64 kOrder = 500;
 constexpr int kOrders = 1000;
-
-// Says Yes and types the record stamp; records whether a failure was shown.
-class ConfirmingDialogs : public Dialogs
-{
-public:
-    void message(const QString &text) override { last = text; }
-    bool question(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return kStamp; }
-    void error(const QString &text) override { failure = text; }
-    QString last;
-    QString failure;
-};
 
 // A priced line as the project and the stored specification hold it.
 QStringList lineCells(int i)
@@ -65,10 +52,16 @@ QStringList lineCells(int i)
 }
 
 // The main window and the batch window over a database of 1 000 orders, shown.
-class Windows
+// The program folder, made before the windows over it and removed after them.
+struct TemporaryFolder
+{
+    QTemporaryDir dir;
+};
+
+class Windows : private TemporaryFolder, public MainWindowFixture<ConfirmingDialogs>
 {
 public:
-    Windows() : context(data, dialogs, dir.path() + QLatin1Char('/')), main(context, {}), batch(context)
+    Windows() : MainWindowFixture(dir.path() + QLatin1Char('/'), kStamp), batch(context)
     {
         QObject::connect(main.specification, &SpecificationPanel::batchDeletionRequested, &batch, &PacketDelForm::fill);
         QSqlQuery query(data.db.connection());
@@ -85,8 +78,7 @@ public:
         data.db.connection().commit();
         data.ZQ_order.reopen();
         data.ZQ_order.locate(QStringLiteral("id"), QString::number(kOrder), List::Match::Exact);
-        main.show();
-        QApplication::processEvents();
+        show();
     }
 
     SpecificationPanel &panel() { return *main.specification; }
@@ -121,11 +113,6 @@ public:
             state.SkipWithError(dialogs.failure.toStdString().c_str());
     }
 
-    QTemporaryDir dir;
-    ConfirmingDialogs dialogs;
-    MainData data;
-    AppContext context;
-    MainForm main;
     PacketDelForm batch;
 };
 
@@ -212,12 +199,5 @@ BENCHMARK(BM_BatchDeleteTickedLines)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,31 +5,18 @@
 #include "application.h"
 #include "appwindows.h"
 #include "benchfixture.h"
+#include "benchmain.h"
+#include "benchwindows.h"
 #include "db/maindata.h"
 #include "orderspanel.h"
-#include "silentdialogs.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-    int paints = 0;
-};
 
 std::map<int, std::unique_ptr<benchfixture::OrdersFile>> *g_files = nullptr;
 
@@ -97,13 +84,7 @@ BENCHMARK(BM_StartUpToPaintedWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Unit
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    benchmark::Initialize(&argc, argv);
     std::map<int, std::unique_ptr<benchfixture::OrdersFile>> files;
     g_files = &files;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, setUpApplication, [&] { files.clear(); });
 }
