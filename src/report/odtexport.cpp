@@ -6,14 +6,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <zip.h>
 
 namespace {
 
@@ -233,6 +236,124 @@ private:
     int m_pictures = 0;
 };
 
+QString millimetres(double value)
+{
+    return QString::number(value, 'f', 2) + QStringLiteral("mm");
+}
+
+// The styles part that gives the standard page the template's paper, orientation
+// and margins; Qt's writer leaves the page to the reading program's default.
+QByteArray pageStyles(const ReportPageSetup &page)
+{
+    const QSizeF sheet = page.pageSize();
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
+               "<office:automatic-styles><style:page-layout style:name=\"pm1\">"
+               "<style:page-layout-properties fo:page-width=\"%1\" fo:page-height=\"%2\" "
+               "style:print-orientation=\"%3\" fo:margin-left=\"%4\" fo:margin-top=\"%5\" "
+               "fo:margin-right=\"%6\" fo:margin-bottom=\"%7\"/>"
+               "</style:page-layout></office:automatic-styles>"
+               "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"
+               "</office:master-styles></office:document-styles>\n")
+        .arg(millimetres(sheet.width()), millimetres(sheet.height()),
+             page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"), millimetres(page.marginLeft),
+             millimetres(page.marginTop), millimetres(page.marginRight), millimetres(page.marginBottom))
+        .toUtf8();
+}
+
+ReportError notComposed()
+{
+    return ReportError(QStringLiteral("не удалось составить документ ODT"));
+}
+
+// A zip archive open for changes; close() writes them, otherwise they are dropped.
+class Archive
+{
+public:
+    explicit Archive(const QString &path)
+    {
+        int code = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
+        if (!m_zip)
+            throw notComposed();
+    }
+    ~Archive()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    QByteArray read(const char *name) const
+    {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(m_zip, name, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw notComposed();
+        zip_file_t *file = zip_fopen(m_zip, name, 0);
+        if (!file)
+            throw notComposed();
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        if (got != zip_int64_t(stat.size))
+            throw notComposed();
+        return data;
+    }
+
+    // Puts a part in, replacing one of the same name; the bytes are kept until close().
+    void put(const char *name, const QByteArray &data)
+    {
+        m_parts.append(data);
+        zip_source_t *part = zip_source_buffer(m_zip, m_parts.last().constData(), zip_uint64_t(data.size()), 0);
+        if (!part || zip_file_add(m_zip, name, part, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(part);
+            throw notComposed();
+        }
+    }
+
+    void close()
+    {
+        if (zip_close(m_zip) != 0)
+            throw notComposed();
+        m_zip = nullptr;
+    }
+
+private:
+    QList<QByteArray> m_parts;
+    zip_t *m_zip = nullptr;
+};
+
+// Adds the page styles to the package Qt wrote and names them in its manifest.
+// The package is changed in a temporary file, the way the zip library works.
+QByteArray withPageLayout(const QByteArray &package, const ReportPageSetup &page)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(package) != package.size() || !file.flush())
+        throw notComposed();
+    file.close();
+    {
+        Archive archive(file.fileName());
+        QByteArray manifest = archive.read("META-INF/manifest.xml");
+        const qsizetype end = manifest.lastIndexOf("</manifest:manifest>");
+        if (end < 0)
+            throw notComposed();
+        manifest.insert(end,
+                        " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n");
+        archive.put("styles.xml", pageStyles(page));
+        archive.put("META-INF/manifest.xml", manifest);
+        archive.close();
+    }
+    QFile written(file.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        throw notComposed();
+    return written.readAll();
+}
+
 }  // namespace
 
 void OdtExport::fill(QTextDocument &text, const ReportDocument &document, const Progress &progress)
@@ -254,9 +375,10 @@ void OdtExport::write(const ReportDocument &document, const QString &path, const
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
     if (!writer.write(&text))
-        throw ReportError(QStringLiteral("не удалось составить документ ODT"));
+        throw notComposed();
+    const QByteArray package = withPageLayout(buffer.data(), document.reportTemplate().page);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(package) != package.size() || !file.commit())
         throw ReportError(
             QStringLiteral("не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }

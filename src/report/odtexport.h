@@ -10,7 +10,8 @@ class QTextDocument;
 // Qt's text document writer. Each page becomes a section that starts on a new page;
 // objects side by side become the cells of a table row (framed objects with framed
 // cells, so the specification is one table per page), a lone object a paragraph,
-// pictures are embedded.
+// pictures are embedded. The page takes the template's paper, orientation and
+// margins.
 class OdtExport
 {
 public:

@@ -8,6 +8,7 @@
 #include "reportrenderer.h"
 #include "xlsxexport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -141,6 +142,27 @@ void OrderExportsTest::odtHoldsTheTable()
     QVERIFY(content.contains(QStringLiteral("Балясина")));
     QVERIFY(content.contains(QStringLiteral("table:table-row")));
     QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-l"), odt}).isEmpty());
+
+    // The page is the template's: A4 landscape with 5 mm margins, named in the
+    // manifest, and the package stays whole with its type first.
+    const QString styles =
+        QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("styles.xml")}));
+    for (const QString &expected :
+         {QStringLiteral("fo:page-width=\"297.00mm\" fo:page-height=\"210.00mm\""),
+          QStringLiteral("style:print-orientation=\"landscape\""), QStringLiteral("fo:margin-left=\"5.00mm\""),
+          QStringLiteral("fo:margin-bottom=\"5.00mm\""),
+          QStringLiteral("<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>")})
+        QVERIFY2(styles.contains(expected), qPrintable(expected));
+    QVERIFY(run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("META-INF/manifest.xml")})
+                .contains("manifest:full-path=\"styles.xml\""));
+    QProcess check;
+    check.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), odt});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.exitCode(), 0);
+    QFile package(odt);
+    QVERIFY(package.open(QIODevice::ReadOnly));
+    const QByteArray first = "mimetypeapplication/vnd.oasis.opendocument.text";
+    QCOMPARE(package.read(30 + first.size()).mid(30), first);
 }
 
 QTEST_MAIN(OrderExportsTest)
