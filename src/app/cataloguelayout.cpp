@@ -7,6 +7,7 @@
 #include "widgets/formparts.h"
 #include "widgets/navigator.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +46,19 @@ QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QStri
     edit->setObjectName(QString::fromLatin1(name));
     grid->addWidget(edit, 1, column);
     return edit;
+}
+
+QComboBox *addChoice(QGridLayout *grid, int column, const char *name, const QString &label, const QStringList &items)
+{
+    addLabel(grid, column, label);
+    auto *combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+    grid->addWidget(combo, 1, column);
+    return combo;
 }
 
 Navigator *addNavigator(List *list, QWidget *parent)

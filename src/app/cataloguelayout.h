@@ -8,6 +8,7 @@ class Dialogs;
 class List;
 class Navigator;
 class QGridLayout;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,8 @@ void placeCentred(QWidget *window, int width, int height);
 void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns);
 // An edit field under its label, in the given column of a row of fields.
 QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QString &label, const QString &text = {});
+// An editable combo box of the items, on its first item, under its label.
+QComboBox *addChoice(QGridLayout *grid, int column, const char *name, const QString &label, const QStringList &items);
 // The label above a field or combo box in a row of fields.
 QLabel *addLabel(QGridLayout *grid, int column, const QString &text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogueeditor.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"
 
@@ -10,7 +11,6 @@ class AppContext;
 class Navigator;
 class QGroupBox;
 class QLineEdit;
-struct PricedItemFields;
 
 // The materials catalogue: a grid over the window's own materials list, a navigator
 // whose Insert and Edit add and change a material from the edit fields, and a
@@ -50,8 +50,5 @@ public slots:
     void dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
-    PricedItemFields fields() const;
-
-    AppContext &m_context;
-    SearchFamily m_search;
+    CatalogueEditor m_editor;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogueeditor.h"
 #include "widgets/datagrid.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@ class AppContext;
 class Navigator;
 class QGroupBox;
 class QLineEdit;
-struct PricedItemFields;
 
 // The paints and lacquers catalogue. It has no list of its own: its grid and
 // navigator show the main window's paints list, and the grid carries the main
@@ -40,8 +40,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    PricedItemFields fields() const;
-
-    AppContext &m_context;
-    SearchFamily m_search;
+    CatalogueEditor m_editor;
 };

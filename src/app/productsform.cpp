@@ -11,7 +11,7 @@
 #include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
-#include "numbers.h"
+#include "productdefaults.h"
 #include "widgets/navigator.h"
 
 #include <QComboBox>
@@ -28,59 +28,42 @@ using namespace catalogue_messages;
 
 namespace {
 
+using Editor = CatalogueEditor::Field::Editor;
+using enum CatalogueEditor::ListRole;
+
 const QString kId = schema::id;
-const QString kName = schema::fproduct_name;
-const QString kPriceType = schema::fproduct_type_price_mat;
-const QString kPaintingMethod = schema::fproduct_type_price_paint;
-const QString kMaterialFilter = schema::fproduct_fltr_mat;
-const QString kPaintFilter = schema::fproduct_fltr_paint;
 
-const QList<DataGrid::Column> kColumns = {
-    {kId, QStringLiteral("ID"), 0},
-    {kName, QStringLiteral("Наименование"), 178},
-    {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
-    {kPriceType, QStringLiteral("Материал"), 0},
-    {kPaintingMethod, QStringLiteral("Окраска"), 113},
-    {kMaterialFilter, QStringLiteral("Фильтр мат."), 0},
-    {kPaintFilter, QStringLiteral("Фильтр крас."), 0},
-    {schema::fproduct_comment, QStringLiteral("Примечания"), 0},
+// Its own list beside the main window's: Add and Change reopen both, the menu's
+// delete only its own; a declined change still reopens them. The two boxes hold
+// the product type's default price type and painting method.
+const CatalogueEditor::Kind kProducts{
+    .catalogue = Catalogue::Products,
+    .columns = {{schema::id, QStringLiteral("ID"), 0},
+                {schema::fproduct_name, QStringLiteral("Наименование"), 178},
+                {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
+                {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 0},
+                {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 113},
+                {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 0},
+                {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 0},
+                {schema::fproduct_comment, QStringLiteral("Примечания"), 0}},
+    .frozenColumns = 2,
+    .editableGrid = true,
+    .searchColumn = DataGrid::SearchColumn::Current,
+    .sortSetsMainSearch = true,
+    .ignoredSearchFields = {schema::fproduct_fltr_mat, schema::fproduct_fltr_paint},
+    .fields = {{schema::fproduct_name, "e_product_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
+               {schema::fproduct_sign, "e_product_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
+               {schema::fproduct_type_price_mat, "cbb_mat", QStringLiteral("тип расценки материал"), Editor::Choice, 2,
+                defaultPriceTypeItems()},
+               {schema::fproduct_type_price_paint, "cbb_paint", QStringLiteral("Тип расценки окраски"), Editor::Choice,
+                3, defaultPaintingMethodItems()},
+               {schema::fproduct_comment, "e_product_comment", QStringLiteral("Примечания"), Editor::Text, 4, {}}},
+    .afterAdd = {{Shared, false}, {Own, false}},
+    .addFindsName = true,
+    .afterChange = {{Shared, false}, {Own, false}},
+    .changeDeclinedReopens = true,
+    .afterMenuDelete = {Own},
 };
-
-const QStringList kPriceTypes = {QString(), QStringLiteral("за шт."), QStringLiteral("за кв.м"),
-                                 QStringLiteral("за пог.м")};
-const QStringList kPaintingMethods = {QString(),
-                                      QStringLiteral(" Полностью."),
-                                      QStringLiteral(" Верх, торцы, вылеты."),
-                                      QStringLiteral(" Верх."),
-                                      QStringLiteral(" Погонные метры."),
-                                      QStringLiteral(" Штучно.")};
-
-QComboBox *addCombo(QGridLayout *grid, int column, const char *name, const QString &label, const QStringList &items)
-{
-    addLabel(grid, column, label);
-    auto *combo = new QComboBox;
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
-    grid->addWidget(combo, 1, column);
-    return combo;
-}
-
-// The item whose trimmed text equals the trimmed value, the last such one;
-// the first, empty item when none does.
-void selectItem(QComboBox *combo, const QString &value)
-{
-    const QString wanted = trim32(value);
-    int chosen = 0;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (trim32(combo->itemText(i)) == wanted)
-            chosen = i;
-    }
-    combo->setCurrentIndex(chosen);
-    combo->setEditText(combo->itemText(chosen));
-}
 
 QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption, const QString &hint = {})
 {
@@ -96,7 +79,8 @@ QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption
 ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Tool),
       ZQ_type_products(context.data().db, QStringLiteral("ZQ_type_products"), statements::kProductsByName),
-      m_context(context)
+      m_context(context),
+      m_editor(context, kProducts, &ZQ_type_products)
 {
     setObjectName(QStringLiteral("f_products"));
     setWindowTitle(QStringLiteral("Изделия"));
@@ -113,20 +97,8 @@ ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
 
     dbgrdh1 = new DataGrid(grpProducts);
     dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    setColumns(dbgrdh1, kColumns);
-    dbgrdh1->setList(&ZQ_type_products);
-    dbgrdh1->setFrozenColumns(2);
-    dbgrdh1->setEditable(true);
-    DataGrid::Behaviour behaviour;
-    behaviour.search = &m_search;
-    behaviour.sortRemembers = &context.mainSearch;
-    behaviour.searchColumn = DataGrid::SearchColumn::Current;
-    behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
-    behaviour.ignoredSearchFields = {kMaterialFilter, kPaintFilter};
-    dbgrdh1->setBehaviour(behaviour);
-    PopupMenu1 =
-        new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Products, ZQ_type_products, this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_editor.setUpGrid(dbgrdh1);
+    PopupMenu1 = m_editor.addMenu(this);
     dbgrdh1->setPopupMenu(PopupMenu1);
     inside->addWidget(dbgrdh1, 1);
 
@@ -159,17 +131,16 @@ ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
     QGridLayout *fieldsGrid = nullptr;
     grpFields = addFieldsGroup(grpProducts, &fieldsGrid);
     fieldsGrid->setContentsMargins(8, 4, 8, 4);
-    e_product_name = addField(fieldsGrid, 0, "e_product_name", QStringLiteral("Наименование"));
-    e_product_sign = addField(fieldsGrid, 1, "e_product_sign", QStringLiteral("Обозначение"));
-    cbb_mat = addCombo(fieldsGrid, 2, "cbb_mat", QStringLiteral("тип расценки материал"), kPriceTypes);
-    cbb_paint = addCombo(fieldsGrid, 3, "cbb_paint", QStringLiteral("Тип расценки окраски"), kPaintingMethods);
-    e_product_comment = addField(fieldsGrid, 4, "e_product_comment", QStringLiteral("Примечания"));
+    m_editor.addFields(fieldsGrid);
+    e_product_name = m_editor.lineEdit(schema::fproduct_name);
+    e_product_sign = m_editor.lineEdit(schema::fproduct_sign);
+    cbb_mat = m_editor.comboBox(schema::fproduct_type_price_mat);
+    cbb_paint = m_editor.comboBox(schema::fproduct_type_price_paint);
+    e_product_comment = m_editor.lineEdit(schema::fproduct_comment);
     lbl_defaults = new QLabel(QStringLiteral("расценки по умолчанию"), grpFields);
     lbl_defaults->setObjectName(QStringLiteral("lbl_defaults"));
     lbl_defaults->setContextMenuPolicy(Qt::CustomContextMenu);
     fieldsGrid->addWidget(lbl_defaults, 2, 2, 1, 2, Qt::AlignHCenter);
-    for (const auto &[column, stretch] : {std::pair{0, 4}, {1, 2}, {2, 2}, {3, 3}, {4, 4}})
-        fieldsGrid->setColumnStretch(column, stretch);
     inside->addWidget(grpFields);
 
     connect(DBNavigator1, &Navigator::insertClicked, this, &ProductsForm::DBNavigator1InsertClick);
@@ -199,75 +170,27 @@ ProductsForm::~ProductsForm()
 
 void ProductsForm::showCatalogue()
 {
-    showWithOwnList(this, ZQ_type_products, dbgrdh1, m_context.dialogs());
-}
-
-ProductFields ProductsForm::fields() const
-{
-    return {e_product_name->text(), e_product_sign->text(), cbb_mat->currentText(), cbb_paint->currentText(),
-            e_product_comment->text()};
+    m_editor.showWindow(this, dbgrdh1);
 }
 
 void ProductsForm::DBNavigator1InsertClick()
 {
-    try {
-        addProduct(m_context.data().ZQ_exe, fields());
-        const QString name = trim32(e_product_name->text());
-        for (List *list : {&m_context.data().ZQ_type_products, &ZQ_type_products}) {
-            list->reopen();
-            list->locate(kName, name, List::Match::Prefix);
-        }
-    } catch (const DbError &error) {
-        showDbError(m_context.dialogs(), error);
-    }
+    m_editor.insertClick();
 }
 
 void ProductsForm::DBNavigator1EditClick()
 {
-    Dialogs &dialogs = m_context.dialogs();
-    const bool current = ZQ_type_products.hasCurrent();
-    const qint64 id = ZQ_type_products.integer(kId);
-    const RecordUpdate update = productUpdate(id, fields());
-    if (update.isEmpty()) {
-        dialogs.message(kNoChangeData);
-        return;
-    }
-    if (!current) {
-        dialogs.message(kNoRecord);
-        return;
-    }
-    const QString idText = QString::number(id);
-    try {
-        if (dialogs.question(kChangeCaption, kChangeQuestion))
-            update.run(m_context.data().ZQ_exe);
-        else
-            dialogs.message(kChangeCancelled);
-        for (List *list : {&m_context.data().ZQ_type_products, &ZQ_type_products}) {
-            list->reopen();
-            list->locate(kId, idText, List::Match::Exact);
-        }
-    } catch (const DbError &error) {
-        showDbError(dialogs, error);
-    }
-}
-
-void ProductsForm::showRecord(const List &list)
-{
-    e_product_name->setText(trim32(list.text(kName)));
-    e_product_sign->setText(trim32(list.text(schema::fproduct_sign)));
-    e_product_comment->setText(trim32(list.text(schema::fproduct_comment)));
-    selectItem(cbb_mat, list.text(kPriceType));
-    selectItem(cbb_paint, list.text(kPaintingMethod));
+    m_editor.editClick();
 }
 
 void ProductsForm::viewClick()
 {
-    showRecord(ZQ_type_products);
+    m_editor.viewClick();
 }
 
 void ProductsForm::pm1ViewClick()
 {
-    showRecord(m_context.data().ZQ_type_products);
+    m_editor.viewRecord(m_context.data().ZQ_type_products);
 }
 
 void ProductsForm::btn_add_matClick()
@@ -284,8 +207,8 @@ void ProductsForm::btn_add_matClick()
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.ZQ_exe, FilterKind::Materials, productId.toLongLong(), products.text(kMaterialFilter),
-                           data.ZQ_type_materials.integer(kId));
+        appendToFilterList(data.ZQ_exe, FilterKind::Materials, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_mat), data.ZQ_type_materials.integer(kId));
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
@@ -311,8 +234,8 @@ void ProductsForm::btn_add_paintClick()
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.ZQ_exe, FilterKind::Paints, productId.toLongLong(), products.text(kPaintFilter),
-                           data.ZQ_type_paints.integer(kId));
+        appendToFilterList(data.ZQ_exe, FilterKind::Paints, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_paint), data.ZQ_type_paints.integer(kId));
         products.reopen();
         products.locate(kId, productId, List::Match::Exact);
     } catch (const DbError &error) {
@@ -322,15 +245,15 @@ void ProductsForm::btn_add_paintClick()
 
 void ProductsForm::btn_clear_matClick()
 {
-    clearFilter(true);
+    clearFilter(FilterKind::Materials);
 }
 
 void ProductsForm::btn_clear_paintClick()
 {
-    clearFilter(false);
+    clearFilter(FilterKind::Paints);
 }
 
-void ProductsForm::clearFilter(bool materials)
+void ProductsForm::clearFilter(FilterKind kind)
 {
     List &products = m_context.data().ZQ_type_products;
     if (!products.hasCurrent()) {
@@ -339,8 +262,7 @@ void ProductsForm::clearFilter(bool materials)
     }
     try {
         const QString productId = products.text(kId);
-        clearFilterList(m_context.data().ZQ_exe, materials ? FilterKind::Materials : FilterKind::Paints,
-                        productId.toLongLong());
+        clearFilterList(m_context.data().ZQ_exe, kind, productId.toLongLong());
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
@@ -352,20 +274,10 @@ void ProductsForm::clearFilter(bool materials)
 
 void ProductsForm::dbgrdh1CellEdited(int row, const QString &field, const QString &text)
 {
-    try {
-        const QString idText = ZQ_type_products.text(row, kId);
-        updateCatalogueCell(m_context.data().ZQ_exe, Catalogue::Products, idText.toLongLong(), field, text);
-        ZQ_type_products.reopen();
-        ZQ_type_products.locate(kId, idText, List::Match::Exact);
-    } catch (const CellEditError &refused) {
-        m_context.dialogs().message(refused.message());
-    } catch (const DbError &error) {
-        showDbError(m_context.dialogs(), error);
-    }
+    m_editor.cellEdited(row, field, text);
 }
 
 void ProductsForm::dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
-        deleteFromGrid(m_context.dialogs(), m_context.data().ZQ_exe, Catalogue::Products, ZQ_type_products);
+    m_editor.gridKeyDown(key, modifiers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogueeditor.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"
 
@@ -13,7 +14,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct ProductFields;
 
 // The product types catalogue: a grid over the window's own list of product types,
 // a navigator whose Insert and Edit add and change a product type from the edit
@@ -64,10 +64,8 @@ public slots:
     void dbgrdh1KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
-    ProductFields fields() const;
-    void showRecord(const List &list);
-    void clearFilter(bool materials);
+    void clearFilter(FilterKind kind);
 
     AppContext &m_context;
-    SearchFamily m_search;
+    CatalogueEditor m_editor;
 };

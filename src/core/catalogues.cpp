@@ -74,6 +74,19 @@ const PricedItemColumns kPaintColumns{schema::ttype_paints,   schema::fpaint_nam
                                       schema::fpaint_price_n, schema::fpaint_price_m2, schema::fpaint_price_m,
                                       schema::fpaint_comment};
 
+PricedItemFields pricedItemFields(const PricedItemColumns &columns, const CatalogueTexts &texts)
+{
+    return {texts.value(columns.name),    texts.value(columns.sign),   texts.value(columns.priceN),
+            texts.value(columns.priceM2), texts.value(columns.priceM), texts.value(columns.comment)};
+}
+
+ProductFields productFields(const CatalogueTexts &texts)
+{
+    using namespace schema;
+    return {texts.value(fproduct_name), texts.value(fproduct_sign), texts.value(fproduct_type_price_mat),
+            texts.value(fproduct_type_price_paint), texts.value(fproduct_comment)};
+}
+
 RecordUpdate pricedItemUpdate(const PricedItemColumns &columns, qint64 id, const PricedItemFields &fields)
 {
     RecordUpdate update(columns.table, id);
@@ -148,6 +161,32 @@ qint64 addProduct(const StatementRunner &runner, const ProductFields &fields)
 {
     return runner.insert(statements::kInsertProduct,
                          trimmed({fields.name, fields.sign, fields.comment, fields.priceType, fields.paintingMethod}));
+}
+
+RecordUpdate catalogueUpdate(Catalogue catalogue, qint64 id, const CatalogueTexts &texts)
+{
+    switch (catalogue) {
+    case Catalogue::Products:
+        return productUpdate(id, productFields(texts));
+    case Catalogue::Materials:
+        return materialUpdate(id, pricedItemFields(kMaterialColumns, texts));
+    case Catalogue::Paints:
+        break;
+    }
+    return paintUpdate(id, pricedItemFields(kPaintColumns, texts));
+}
+
+qint64 addCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, const CatalogueTexts &texts)
+{
+    switch (catalogue) {
+    case Catalogue::Products:
+        return addProduct(runner, productFields(texts));
+    case Catalogue::Materials:
+        return addMaterial(runner, pricedItemFields(kMaterialColumns, texts));
+    case Catalogue::Paints:
+        break;
+    }
+    return addPaint(runner, pricedItemFields(kPaintColumns, texts));
 }
 
 void deleteCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, qint64 id)

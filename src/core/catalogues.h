@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -79,6 +80,13 @@ RecordUpdate productUpdate(qint64 id, const ProductFields &fields);
 qint64 addMaterial(const StatementRunner &runner, const PricedItemFields &fields);
 qint64 addPaint(const StatementRunner &runner, const PricedItemFields &fields);
 qint64 addProduct(const StatementRunner &runner, const ProductFields &fields);
+
+// The texts of a catalogue window's edit fields by the column each fills; a column
+// missing counts as a blank field.
+using CatalogueTexts = QHash<QString, QString>;
+// The change and the add above for any catalogue, from the texts by column.
+RecordUpdate catalogueUpdate(Catalogue catalogue, qint64 id, const CatalogueTexts &texts);
+qint64 addCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, const CatalogueTexts &texts);
 
 void deleteCatalogueRecord(const StatementRunner &runner, Catalogue catalogue, qint64 id);
 

@@ -1,6 +1,7 @@
 #include "productdefaults.h"
 
 #include "numbers.h"
+#include "pricing.h"
 
 int defaultItemIndex(const QStringList &items, const QString &productDefault)
 {
@@ -11,4 +12,16 @@ int defaultItemIndex(const QStringList &items, const QString &productDefault)
             index = i;
     }
     return index;
+}
+
+const QStringList &defaultPriceTypeItems()
+{
+    // The price types begin with the empty one already.
+    return kPriceTypes;
+}
+
+const QStringList &defaultPaintingMethodItems()
+{
+    static const QStringList items = QStringList{QString()} + kPaintingMethods.mid(PaintingMethod::Full);
+    return items;
 }
