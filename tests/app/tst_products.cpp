@@ -26,11 +26,6 @@ QString stored(AppFixture &app, qint64 id, const QString &column)
     return app.stored("ttype_products", kColumns, id).value(kColumns.indexOf(column));
 }
 
-void insertBehindTheLists(AppFixture &app)
-{
-    QSqlQuery(app.data.db.connection()).exec("insert into ttype_products (fproduct_name) values ('Я последний')");
-}
-
 void onProduct(List &list, const QString &name)
 {
     QVERIFY(list.locate("fproduct_name", name, List::Match::Exact));
@@ -43,65 +38,27 @@ void emptyList(List &list, const QString &table)
     list.open();
 }
 
-constexpr int kInsert = 4;
-constexpr int kEdit = 5;
-
 }  // namespace
 
 class TestProducts : public QObject
 {
     Q_OBJECT
 private slots:
+    // The common content is tested in tst_cataloguewindows; here the filter
+    // buttons, the default boxes and the label that carries pm1.
     void windowContent()
     {
         AppFixture app;
         ProductsForm &form = app.windows->f_products;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Изделия"));
-        QVERIFY(form.windowFlags().testFlag(Qt::Tool));
-        QCOMPARE(form.size(), QSize(1037, 509));
-        QCOMPARE(form.grpProducts->title(), QStringLiteral("Типы изделий"));
         QCOMPARE(form.grpFilterMaterials->title(), QStringLiteral("Фильтр материалы"));
         QCOMPARE(form.grpFilterPaints->title(), QStringLiteral("Фильтр окраска"));
-        QCOMPARE(form.grpFields->title(), QStringLiteral("Просмотр/Добавить/Изменить"));
-
-        QVERIFY(&form.ZQ_type_products != &app.data.ZQ_type_products);
-        QVERIFY(form.ZQ_type_products.isOpen());
-        QCOMPARE(form.ZQ_type_products.statement(),
-                 QStringLiteral("select * from ttype_products order by fproduct_name"));
-        QCOMPARE(form.dbgrdh1->list(), &form.ZQ_type_products);
-        QVERIFY(form.dbgrdh1->editTriggers() != QAbstractItemView::NoEditTriggers);
-
-        QStringList titles;
-        QStringList fields;
-        for (const DataGrid::Column &column : form.dbgrdh1->columns()) {
-            titles << column.title;
-            fields << column.field;
-        }
-        QCOMPARE(titles, QStringList({"ID", "Наименование", "Обозначение", "Материал", "Окраска", "Фильтр мат.",
-                                      "Фильтр крас.", "Примечания"}));
-        QCOMPARE(fields, QStringList({"id", "fproduct_name", "fproduct_sign", "fproduct_type_price_mat",
-                                      "fproduct_type_price_paint", "fproduct_fltr_mat", "fproduct_fltr_paint",
-                                      "fproduct_comment"}));
-        QCOMPARE(form.dbgrdh1->widthAt(1), 178);
-        QCOMPARE(form.dbgrdh1->widthAt(2), 84);
-        QCOMPARE(form.dbgrdh1->widthAt(4), 113);
-
         QCOMPARE(form.btn_add_mat->text(), QStringLiteral("Добавить материал"));
         QCOMPARE(form.btn_add_mat->toolTip(), QStringLiteral("Добавить выбранный в таблице материалов"));
         QCOMPARE(form.btn_add_paint->text(), QStringLiteral("Добавить краску"));
         QCOMPARE(form.btn_add_paint->toolTip(), QStringLiteral("Добавить выбранный в таблице красок"));
         QCOMPARE(form.btn_clear_mat->text(), QStringLiteral("Очистить"));
         QCOMPARE(form.btn_clear_paint->text(), QStringLiteral("Очистить"));
-        QCOMPARE(form.DBNavigator1->toolTip(), QStringLiteral("Управление записями"));
-        const QStringList hints = {"Первая", "Предыдущая", "Следующая", "Последняя", "Вставить", "Изменить"};
-        for (int i = 0; i < hints.size(); ++i)
-            QCOMPARE(form.DBNavigator1->button(i)->toolTip(), hints.at(i));
 
-        QStringList labels;
-        for (const QLabel *label : form.grpFields->findChildren<QLabel *>())
-            labels << label->text();
-        QCOMPARE(labels, QStringList({"Наименование", "Обозначение", "тип расценки материал", "Тип расценки окраски",
-                                      "Примечания", "расценки по умолчанию"}));
         QStringList items;
         for (QComboBox *combo : {form.cbb_mat, form.cbb_paint}) {
             QVERIFY(combo->isEditable());
@@ -111,8 +68,6 @@ private slots:
         }
         QCOMPARE(items, QStringList({"", "за шт.", "за кв.м", "за пог.м", "", " Полностью.", " Верх, торцы, вылеты.",
                                      " Верх.", " Погонные метры.", " Штучно."}));
-        QCOMPARE(form.PopupMenu1->actions().at(0)->text(), QStringLiteral("Удалить запись"));
-        QCOMPARE(form.PopupMenu1->actions().at(1)->text(), QStringLiteral("Просмотр"));
 
         // The label carries the main window's menu pm1.
         form.show();
@@ -120,97 +75,6 @@ private slots:
         QCoreApplication::sendEvent(form.lbl_defaults, &menu);
         QVERIFY(app.main().context().pm1->isVisible());
         app.main().context().pm1->hide();
-    }
-
-    void addStoresTrimmedTextsWithoutFilters()
-    {
-        AppFixture app;
-        ProductsForm &form = app.windows->f_products;
-        form.show();
-        const QString name = "Ступень 'Люкс'; -- \"Б\"";
-        form.e_product_name->setText("  " + name + " ");
-        form.e_product_sign->setText(" СЛ ");
-        form.e_product_comment->setText(" дуб ");
-        form.cbb_mat->setCurrentIndex(2);
-        form.cbb_paint->setCurrentIndex(3);
-        QTest::mouseClick(form.DBNavigator1->button(kInsert), Qt::LeftButton);
-
-        QVERIFY(app.dialogs.shown.isEmpty());
-        for (List *list : {&form.ZQ_type_products, &app.data.ZQ_type_products}) {
-            QCOMPARE(list->recordCount(), 11);
-            QCOMPARE(list->text("fproduct_name"), name);
-        }
-        QCOMPARE(app.stored("ttype_products", kColumns, form.ZQ_type_products.integer("id")),
-                 QStringList({name, "СЛ", "за кв.м", "Верх.", "дуб", "<null>", "<null>"}));
-    }
-
-    void change_data()
-    {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
-    }
-    void change()
-    {
-        QFETCH(bool, yes);
-        AppFixture app;
-        ProductsForm &form = app.windows->f_products;
-        form.show();
-        List &own = form.ZQ_type_products;
-        onProduct(own, "Тетива");
-        const qint64 id = own.integer("id");
-        const QStringList before = app.stored("ttype_products", kColumns, id);
-        // Trimmed values; the empty price type item leaves the stored one.
-        form.e_product_sign->setText(" ТТ-'2' ");
-        form.cbb_paint->setCurrentIndex(5);
-        insertBehindTheLists(app);
-        app.dialogs.answers.enqueue(yes);
-        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
-
-        QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Изменение записи"));
-        QCOMPARE(app.dialogs.shown.first().text,
-                 QStringLiteral("Внести изменения из заданного ниже текста в выбранную в таблице запись?"));
-        QStringList expected = before;
-        if (yes) {
-            expected[1] = "ТТ-'2'";
-            expected[3] = "Штучно.";
-        } else {
-            QCOMPARE(app.dialogs.messages(), QStringList({"Изменения отменены"}));
-        }
-        QCOMPARE(app.stored("ttype_products", kColumns, id), expected);
-        for (List *list : {&own, &app.data.ZQ_type_products}) {
-            QCOMPARE(list->recordCount(), 11);
-            QCOMPARE(list->integer("id"), id);
-        }
-    }
-
-    void changeWithBlankFieldsDoesNothing()
-    {
-        AppFixture app;
-        ProductsForm &form = app.windows->f_products;
-        form.show();
-        form.e_product_name->setText("  ");
-        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
-        QCOMPARE(app.dialogs.shown.size(), 1);
-        QCOMPARE(app.dialogs.messages(), QStringList({"Осутствуют данные для внесения изменений"}));
-    }
-
-    void deleteReopensOnlyTheWindowsList()
-    {
-        AppFixture app;
-        ProductsForm &form = app.windows->f_products;
-        List &own = form.ZQ_type_products;
-        onProduct(own, "Косоур");
-        const qint64 id = own.integer("id");
-        app.dialogs.answers.enqueue(true);
-        form.PopupMenu1->deleteAction->trigger();
-        QCOMPARE(app.dialogs.shown.first().caption, QStringLiteral("Удаление записи"));
-        QCOMPARE(app.dialogs.messages(), QStringList({"Запись  удалена"}));
-        QVERIFY(app.stored("ttype_products", kColumns, id).isEmpty());
-        QCOMPARE(own.recordCount(), 9);
-        QCOMPARE(own.row(), 0);
-        // The selection window's product list still shows the deleted product.
-        QCOMPARE(app.data.ZQ_type_products.recordCount(), 10);
     }
 
     void view_data()
@@ -340,52 +204,6 @@ private slots:
         QCOMPARE(after.value(0).toString(), before.value(0).toString());
     }
 
-    void filterCellEdit_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("list") << "fproduct_fltr_mat"
-                              << "3,7,12" << true;
-        QTest::newRow("emptied") << "fproduct_fltr_paint"
-                                 << "" << true;
-        QTest::newRow("name with quotes") << "fproduct_name"
-                                          << "Тетива 'Т'; --" << true;
-        QTest::newRow("letter") << "fproduct_fltr_mat"
-                                << "3,7a" << false;
-        QTest::newRow("trailing comma") << "fproduct_fltr_paint"
-                                        << "3,7," << false;
-        QTest::newRow("statement") << "fproduct_fltr_mat"
-                                   << "1) or (1=1" << false;
-    }
-    void filterCellEdit()
-    {
-        QFETCH(QString, field);
-        QFETCH(QString, text);
-        QFETCH(bool, stored);
-        AppFixture app;
-        ProductsForm &form = app.windows->f_products;
-        form.show();
-        List &own = form.ZQ_type_products;
-        onProduct(own, "Тетива");
-        const int row = own.row();
-        const qint64 id = own.integer("id");
-        const QStringList before = app.stored("ttype_products", kColumns, id);
-        QAbstractItemModel *model = form.dbgrdh1->model();
-        model->setData(model->index(row, own.fieldIndex(field)), text, Qt::EditRole);
-        QCoreApplication::processEvents();
-        if (stored) {
-            QVERIFY(app.dialogs.shown.isEmpty());
-            QCOMPARE(::stored(app, id, field), text);
-            QCOMPARE(own.integer("id"), id);
-        } else {
-            QCOMPARE(app.dialogs.messages(),
-                     QStringList({"Фильтр должен быть списком номеров через запятую (например 3,7,12) или пустым. "
-                                  "Изменение не сохранено."}));
-            QCOMPARE(app.stored("ttype_products", kColumns, id), before);
-        }
-    }
-
     void searchIgnoresTheFilterColumns()
     {
         AppFixture app;
@@ -393,18 +211,17 @@ private slots:
         form.show();
         List &own = form.ZQ_type_products;
         QAbstractItemModel *model = form.dbgrdh1->model();
-        // Keys typed in a filter column are ignored: "1" would find Балясина (13,14,15).
-        form.dbgrdh1->setCurrentIndex(model->index(6, own.fieldIndex("fproduct_fltr_mat")));
-        QTest::keyClick(form.dbgrdh1, Qt::Key_1);
-        QCOMPARE(own.row(), 6);
+        // Keys typed in a filter column are ignored: "1" would find Балясина (13,14,15)
+        // in the materials filter and Косоур (1,2,3,4,5) in the paints filter.
+        for (const char *filter : {"fproduct_fltr_mat", "fproduct_fltr_paint"}) {
+            form.dbgrdh1->setCurrentIndex(model->index(6, own.fieldIndex(filter)));
+            QTest::keyClick(form.dbgrdh1, Qt::Key_1);
+            QCOMPARE(own.row(), 6);
+        }
         // In the name column "П" finds Площадка.
         form.dbgrdh1->setCurrentIndex(model->index(0, own.fieldIndex("fproduct_name")));
         QTest::sendKeyEvent(QTest::Click, form.dbgrdh1, Qt::Key_unknown, QStringLiteral("П"), Qt::NoModifier);
         QCOMPARE(own.text("fproduct_name"), QStringLiteral("Площадка"));
-        // A title click sorts the window's list and sets the main window's column.
-        form.dbgrdh1->horizontalHeader()->sectionClicked(own.fieldIndex("fproduct_sign"));
-        QCOMPARE(own.statement(), QStringLiteral("select * from ttype_products order by fproduct_sign asc"));
-        QCOMPARE(app.main().context().mainSearch.column, QStringLiteral("fproduct_sign"));
     }
 
     void pm1ActsOnTheSharedProduct_data()
@@ -442,20 +259,17 @@ private slots:
         QCOMPARE(own.text("fproduct_name"), QStringLiteral("Балясина"));
     }
 
-    void emptyCatalogueSaysNoRecord()
+    // The window's own commands on an empty catalogue: tst_cataloguewindows.
+    void pm1OnAnEmptyCatalogueSaysNoRecord()
     {
         AppFixture app(AppFixture::Database::Empty);
         ProductsForm &form = app.windows->f_products;
         form.show();
         form.e_product_name->setText("Ступень");
-        app.dialogs.answers.enqueue(true);
-        QTest::mouseClick(form.DBNavigator1->button(kEdit), Qt::LeftButton);
-        form.PopupMenu1->deleteAction->trigger();
-        form.PopupMenu1->viewAction->trigger();
         app.main().context().pm1->deleteAction->trigger();
         app.main().context().pm1->viewAction->trigger();
-        QCOMPARE(app.dialogs.messages(), QStringList(5, "Не выбрана запись в таблице"));
-        QCOMPARE(app.dialogs.shown.size(), 5);
+        QCOMPARE(app.dialogs.messages(), QStringList(2, "Не выбрана запись в таблице"));
+        QCOMPARE(app.dialogs.shown.size(), 2);
         QCOMPARE(form.e_product_name->text(), QStringLiteral("Ступень"));
     }
 };
