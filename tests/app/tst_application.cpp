@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,24 +145,42 @@ private slots:
         if (xvfb.isEmpty() || xdotool.isEmpty() || xprop.isEmpty())
             QSKIP("Xvfb, xdotool and xprop are needed");
 
-        // The server's messages go nowhere: a full pipe that nobody reads would stop it.
+        // A server on a display of its own, away from the low numbers other servers
+        // take; a display already in use makes the server end at once, and the next
+        // number is tried. Without -noreset the server resets whenever its last client
+        // leaves, and a program connecting during the reset is refused. Its messages go
+        // nowhere: a full pipe nobody reads would stop it.
         QProcess server;
+        // Ended by a signal it handles, so that it takes its lock file away.
+        const auto stopServer = [&server] {
+            server.terminate();
+            if (!server.waitForFinished(5000))
+                server.kill();
+            server.waitForFinished();
+        };
+        const auto atEnd = qScopeGuard(stopServer);
+        server.setStandardOutputFile(QProcess::nullDevice());
         server.setStandardErrorFile(QProcess::nullDevice());
-        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1400x1000x24")});
-        QVERIFY(server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
-        const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const QStringList geometry = {QStringLiteral("getdisplaygeometry")};
-        QDeadlineTimer answer(20000);
-        while (output(xdotool, geometry, environment).isEmpty() && !answer.hasExpired())
-            QTest::qWait(100);
-        if (output(xdotool, geometry, environment).isEmpty())
-            QSKIP("the X server started here does not answer");
+        bool answers = false;
+        for (int attempt = 0; attempt < 10 && !answers; ++attempt) {
+            const QString display =
+                QStringLiteral(":%1").arg(200 + (QCoreApplication::applicationPid() + attempt * 37) % 700);
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            server.start(xvfb, {display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1400x1000x24")});
+            QVERIFY(server.waitForStarted());
+            QDeadlineTimer deadline(20000);
+            while (server.state() == QProcess::Running && !deadline.hasExpired()
+                   && !(answers = !output(xdotool, geometry, environment).isEmpty()))
+                QTest::qWait(100);
+            if (!answers)
+                stopServer();
+        }
+        if (!answers)
+            QSKIP("no X server answers here");
 
         // The program in a folder of its own, where it makes its database; what it
         // prints goes to a file there, shown if its window never comes.
@@ -195,8 +214,6 @@ private slots:
 
         running.kill();
         running.waitForFinished();
-        server.terminate();
-        server.waitForFinished();
     }
 };
 
