@@ -78,7 +78,7 @@ void BM_StartUpToPaintedWindow(benchmark::State &state)
     state.counters["heap_MB"] = heap;
     state.counters["rss_MB"] = resident;
 }
-BENCHMARK(BM_StartUpToPaintedWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToPaintedWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
