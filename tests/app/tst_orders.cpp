@@ -1,9 +1,11 @@
 #include "appfixture.h"
 #include "projectcolumns.h"
 #include "widgets/datagrid.h"
+#include "widgets/navigator.h"
 #include "widgets/projectgrid.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -99,6 +101,61 @@ struct OrdersWindow
     AppFixture app;
     MainForm &main = app.main();
 };
+
+// More orders than the orders list keeps fetched at once, with few distinct
+// names, so that a sort by name keeps many equal values.
+constexpr int kManyOrders = 9000;
+
+void storeManyOrders(const QString &path)
+{
+    Database db;
+    db.open(path);
+    QSqlDatabase connection = db.connection();
+    connection.transaction();
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral("insert into torder (forder_FIO, forder_sign, forder_create) values (?, ?, ?)"));
+    for (int i = 0; i < kManyOrders; ++i) {
+        query.bindValue(0, QStringLiteral("Заказчик %1").arg(i % 7));
+        query.bindValue(1, QStringLiteral("№ %1").arg(i + 1));
+        query.bindValue(2, QStringLiteral("2026_12_01_10_%1").arg(i % 60, 2, 10, QChar('0')));
+        query.exec();
+    }
+    connection.commit();
+}
+
+// The orders grid's rows in view as the user reads them: id, name and number.
+QStringList shownOrders(DataGrid *grid)
+{
+    const List &orders = *grid->list();
+    const int top = grid->rowAt(0);
+    int bottom = grid->rowAt(grid->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = grid->model()->rowCount() - 1;
+    QStringList rows;
+    for (int row = top; row >= 0 && row <= bottom; ++row) {
+        QStringList cells;
+        for (const char *field : {"id", "forder_FIO", "forder_sign"})
+            cells << grid->model()->index(row, orders.fieldIndex(QLatin1String(field))).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The same rows read from the table in the given order, from the grid's top row on.
+QStringList storedOrders(AppFixture &app, const QString &orderBy, int first, int count)
+{
+    QSqlQuery query(app.data.db.connection());
+    query.prepare(QStringLiteral("select id, forder_FIO, forder_sign from torder order by ") + orderBy
+                  + QStringLiteral(" limit ? offset ?"));
+    query.addBindValue(count);
+    query.addBindValue(first);
+    query.exec();
+    QStringList rows;
+    while (query.next())
+        rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()}.join(
+            QLatin1Char('|'));
+    return rows;
+}
 
 }  // namespace
 
@@ -340,6 +397,72 @@ private slots:
         QCOMPARE(w.orders().integer(QStringLiteral("id")), 1);
         QCOMPARE(w.main.orders->pmOrders->actions().size(), 1);
         QCOMPARE(w.main.orders->N7->text(), QStringLiteral("Удалить заказ"));
+    }
+
+    // The grid shows what is stored wherever it is scrolled, sorted, searched or
+    // changed, with the records fetched as they come into view.
+    void manyOrdersShowWhatIsStored()
+    {
+        AppFixture app(AppFixture::Database::Empty, {}, storeManyOrders);
+        MainForm &main = app.main();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        DataGrid *grid = main.orders->DBGrid1;
+        List &orders = app.data.ZQ_order;
+        const auto check = [&](const QString &orderBy, int count) {
+            QCOMPARE(orders.recordCount(), count);
+            QCOMPARE(grid->model()->rowCount(), count);
+            const QStringList shown = shownOrders(grid);
+            QVERIFY(shown.size() > 5);
+            QCOMPARE(shown, storedOrders(app, orderBy, grid->rowAt(0), int(shown.size())));
+        };
+
+        // At start the cursor is on the last order, in view.
+        QCOMPARE(orders.row(), kManyOrders - 1);
+        QCOMPARE(orders.text(QStringLiteral("forder_sign")), QStringLiteral("№ %1").arg(kManyOrders));
+        QVERIFY(!main.orders->navigator->findChild<QWidget *>(QStringLiteral("nbLast"))->isEnabled());
+        check(QStringLiteral("id"), kManyOrders);
+
+        // A title click sorts by name; equal names keep the order of their ids.
+        const int fio = orders.fieldIndex(QStringLiteral("forder_FIO"));
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->horizontalHeader()->sectionViewportPosition(fio) + 5, 5));
+        QCOMPARE(orders.row(), 0);
+        check(QStringLiteral("forder_FIO, id"), kManyOrders);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(orders.row(), kManyOrders - 1);
+        check(QStringLiteral("forder_FIO, id"), kManyOrders);
+        static_cast<QAbstractItemView *>(grid)->scrollTo(grid->model()->index(ListModel::kWindowRows * 17 - 3, fio),
+                                                         QAbstractItemView::PositionAtTop);
+        check(QStringLiteral("forder_FIO, id"), kManyOrders);
+
+        // Typing searches the names, also where no record was fetched yet.
+        for (QChar c : QStringLiteral("Заказчик 4"))
+            QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(orders.row(), 4 * (kManyOrders / 7) + std::min(4, kManyOrders % 7));
+        QCOMPARE(orders.text(QStringLiteral("forder_FIO")), QStringLiteral("Заказчик 4"));
+        QCOMPARE(orders.text(QStringLiteral("id")), QStringLiteral("5"));
+        check(QStringLiteral("forder_FIO, id"), kManyOrders);
+
+        // Deleting an order reopens the list on its first record.
+        app.dialogs.answers.enqueue(true);
+        app.dialogs.inputs.enqueue(QStringLiteral("2026_12_01_10_04"));
+        main.orders->N7->trigger();
+        QCOMPARE(app.dialogs.messages().last(), QStringLiteral("Запись  удалена"));
+        QCOMPARE(orders.row(), 0);
+        check(QStringLiteral("forder_FIO, id"), kManyOrders - 1);
+
+        // A change brings the cursor back to the changed order, shown as stored.
+        QVERIFY(orders.locate(QStringLiteral("id"), QStringLiteral("8996"), List::Match::Exact));
+        main.fields->e_order_name->setText(QStringLiteral("Заказчик 0 новый"));
+        app.dialogs.answers.enqueue(true);
+        app.dialogs.inputs.enqueue(QStringLiteral("2026_12_01_10_55"));
+        main.fields->btn3->click();
+        QCOMPARE(app.dialogs.messages().last(), QStringLiteral("Изменение внесено в заказ ID=8996"));
+        QCOMPARE(orders.text(QStringLiteral("id")), QStringLiteral("8996"));
+        QCOMPARE(orders.text(QStringLiteral("forder_FIO")), QStringLiteral("Заказчик 0 новый"));
+        check(QStringLiteral("forder_FIO, id"), kManyOrders - 1);
     }
 
     void clearFieldsKeepsTheManager()

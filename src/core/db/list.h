@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
 
@@ -47,6 +48,12 @@ public:
     void close();
     void reopen();
     bool isOpen() const { return m_open; }
+
+    // Holds the list by the key field's values only, a whole number per record,
+    // and fetches the records as they are read (see ListModel). A statement
+    // without that field, or with a key that is no whole number, is held whole.
+    // Takes effect at the next open.
+    void setFetchByKey(const QString &keyField) { m_keyField = keyField; }
 
     // Re-reads the list ordered by one of its fields: the statement is cut before
     // its first "order by" and " order by FIELD asc" appended, filters kept.
@@ -88,6 +95,7 @@ private:
     QVariantList m_values;
     bool m_open = false;
     bool m_eof = true;
+    QString m_keyField;
     FetchSize m_lastSize;
     ListModel m_model;
     QItemSelectionModel m_cursor;
@@ -98,6 +106,18 @@ private:
 // with room made at once for the expected size.
 ListModel::Records fetchRecords(const QSqlDatabase &connection, const QString &sql, const QVariantList &values,
                                 FetchSize expected = {});
+
+// A list's key values in its order, with its field names; keyColumn is -1, and no
+// key is read, when the statement has no such field, and when a key is no whole number.
+struct KeyedList
+{
+    QStringList fields;
+    int keyColumn = -1;
+    std::vector<qint64> keys;
+};
+// `expected` is how many records the list held when it was last open.
+KeyedList fetchKeys(const QSqlDatabase &connection, const QString &sql, const QVariantList &values, const QString &key,
+                    int expected = 0);
 
 // The statement cut before its first "order by" and the blanks before it, with
 // " order by FIELD asc" appended; the field as sqlIdentifier writes it.

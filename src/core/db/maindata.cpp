@@ -10,7 +10,11 @@ MainData::MainData()
       ZQ_order(db, QStringLiteral("ZQ_order"), statements::kOrders),
       ZQ_nomenkl(db, QStringLiteral("ZQ_nomenkl"), statements::kLines),
       ZQ_count_nom(db, QStringLiteral("ZQ_count_nom"), statements::kLastLine)
-{}
+{
+    // The orders grow without bound: the list holds their ids and fetches the
+    // orders the grid shows.
+    ZQ_order.setFetchByKey(schema::id);
+}
 
 QString MainData::openAtStartUp(const QString &path)
 {
