@@ -31,10 +31,14 @@ Database &ordersDatabase()
     return *g_files->ordersDb;
 }
 
+// Argument 0: the list held whole; 1: held by its ids, as the program holds
+// the orders, the last window of orders fetched.
 void BM_OrdersOpenAndLast(benchmark::State &state)
 {
     Database &db = ordersDatabase();
     List orders(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+    if (state.range(0) == 1)
+        orders.setFetchByKey(QStringLiteral("id"));
     double heap = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -42,7 +46,7 @@ void BM_OrdersOpenAndLast(benchmark::State &state)
         state.ResumeTiming();
         orders.open();
         orders.last();
-        benchmark::DoNotOptimize(orders.row());
+        benchmark::DoNotOptimize(orders.text(QStringLiteral("forder_FIO")));
         state.PauseTiming();
         heap = benchfixture::heapMegabytes() - before;
         orders.close();
@@ -52,7 +56,30 @@ void BM_OrdersOpenAndLast(benchmark::State &state)
     state.counters["records"] = records;
     state.counters["bytes_per_order"] = heap * 1024.0 * 1024.0 / records;
 }
-BENCHMARK(BM_OrdersOpenAndLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdersOpenAndLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first key of a type-ahead search in the orders list held by its ids, which
+// reads the searched column of every order, and each following key.
+void BM_OrdersSearchByIds(benchmark::State &state)
+{
+    Database &db = ordersDatabase();
+    List orders(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+    orders.setFetchByKey(QStringLiteral("id"));
+    const bool firstKey = state.range(0) == 0;
+    const QString typed = QStringLiteral("Заказчик 99999");
+    orders.open();
+    for (auto _ : state) {
+        if (firstKey) {
+            state.PauseTiming();
+            orders.reopen();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(orders.locate(QStringLiteral("forder_FIO"), typed, List::Match::Prefix));
+    }
+    if (orders.row() != orders.recordCount() - 1)
+        state.SkipWithError("the search did not find the last order");
+}
+BENCHMARK(BM_OrdersSearchByIds)->ArgName("following_key")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One key of a type-ahead search without the grid: the first of 10 000 names,
 // in name order, that begins with the typed text, found near the end.
