@@ -31,32 +31,40 @@ Database &ordersDatabase()
     return *g_files->ordersDb;
 }
 
-// Argument 0: the list held whole; 1: held by its ids, as the program holds
-// the orders, the last window of orders fetched.
+// Argument 0: the list held whole and reopened, so that it makes room for what
+// it held before; 1: held by its ids, as the program holds the orders, the last
+// window of orders fetched; 2: held whole, opened for the first time with no
+// size to go on.
 void BM_OrdersOpenAndLast(benchmark::State &state)
 {
     Database &db = ordersDatabase();
-    List orders(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
-    if (state.range(0) == 1)
-        orders.setFetchByKey(QStringLiteral("id"));
+    std::unique_ptr<List> orders;
+    const auto makeList = [&] {
+        orders = std::make_unique<List>(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
+        if (state.range(0) == 1)
+            orders->setFetchByKey(QStringLiteral("id"));
+    };
+    makeList();
     double heap = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (state.range(0) == 2)
+            makeList();
         const double before = benchfixture::heapMegabytes();
         state.ResumeTiming();
-        orders.open();
-        orders.last();
-        benchmark::DoNotOptimize(orders.text(QStringLiteral("forder_FIO")));
+        orders->open();
+        orders->last();
+        benchmark::DoNotOptimize(orders->text(QStringLiteral("forder_FIO")));
         state.PauseTiming();
         heap = benchfixture::heapMegabytes() - before;
-        orders.close();
+        orders->close();
         state.ResumeTiming();
     }
     const int records = g_files->orders->orders();
     state.counters["records"] = records;
     state.counters["bytes_per_order"] = heap * 1024.0 * 1024.0 / records;
 }
-BENCHMARK(BM_OrdersOpenAndLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdersOpenAndLast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The first key of a type-ahead search in the orders list held by its ids, which
 // reads the searched column of every order, and each following key.
