@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -23,6 +25,9 @@ private slots:
     void refusesWithAReason();
     void showsTheOrderInThePreview();
     void previewRemembersZoomAndExports();
+
+private:
+    QTemporaryDir m_settings;
 };
 
 namespace {
@@ -62,7 +67,10 @@ bool printWithPreview(AppFixture &app, const std::function<void(ReportPreview &)
 
 void OrderPrintTest::initTestCase()
 {
+    // Remembered settings of this run alone: other runs at the same time, or one
+    // stopped halfway, cannot change what the preview starts with.
     QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
 }
 
 void OrderPrintTest::refusesWithAReason_data()

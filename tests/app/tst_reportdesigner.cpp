@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -100,7 +101,12 @@ class TestReportDesigner : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // Remembered settings of this run alone, whatever other runs do at the same time.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
 
     void missingFileStartsANewTemplate();
     void damagedFileIsNotOpenedNorTouched_data();
@@ -119,6 +125,9 @@ private slots:
     void btn5EditsTheTemplateTheNextPrintUses();
     void printPreviewOffersTheDesignerByRole_data();
     void printPreviewOffersTheDesignerByRole();
+
+private:
+    QTemporaryDir m_settings;
 };
 
 void TestReportDesigner::missingFileStartsANewTemplate()
