@@ -17,25 +17,6 @@ namespace {
 
 const QString kPickRow = QStringLiteral("Укажите строку активируя поле строки.");
 
-// The line of the worked example, priced from the demo catalogue: 2 pieces of
-// 1,2 × 0,3 × 0,04 m, "Фанера 40 мм" at 900 per m², "Лак паркетный полуматовый"
-// at 200 per m² on all faces.
-void putLine(ProjectGrid *grid, int row, const QString &product, const QString &quantity = QStringLiteral("2"))
-{
-    const QStringList cells = {product,  QString(),
-                               quantity, "1,2",
-                               "0,3",    "0,04",
-                               "",       "",
-                               "",       "Фанера 40 мм",
-                               "",       "за кв.м",
-                               "",       "Лак паркетный полуматовый",
-                               "",       "",
-                               "",       " Полностью.",
-                               ""};
-    for (int column = 0; column < cells.size(); ++column)
-        grid->setCell(column, row, cells[column]);
-}
-
 // Area, material price and cost, painted area, paint price, painting cost and total of a row.
 QStringList priced(const ProjectGrid *grid, int row)
 {
@@ -116,7 +97,7 @@ private slots:
         QVERIFY(w.ready());
         w.grid->setRowCount(6);
         for (int row = 1; row <= 5; ++row)
-            putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
+            putExampleLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
         w.main.specification->N8->trigger();
         QCOMPARE(w.messages(), QStringList{kPickRow});
         QCOMPARE(w.grid->rowCount(), 6);
@@ -145,7 +126,7 @@ private slots:
         QVERIFY(w.ready());
         w.grid->setRowCount(7);
         for (int row = 1; row < 7; ++row)
-            putLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
+            putExampleLine(w.grid, row, QStringLiteral("Ступень %1").arg(row));
         w.click(1, 5);
         w.main.specification->N10->trigger();
         QCOMPARE(w.grid->rowCount(), 2);
@@ -170,8 +151,8 @@ private slots:
         ProjectWindow w;
         QVERIFY(w.ready());
         w.grid->setRowCount(3);
-        putLine(w.grid, 1, QStringLiteral("Ступень прямая"), QStringLiteral("1"));
-        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        putExampleLine(w.grid, 1, QStringLiteral("Ступень прямая"), {}, QStringLiteral("1"));
+        putExampleLine(w.grid, 2, QStringLiteral("Подступенок"));
         w.grid->setCell(ProjectColumn::Total, 2, QStringLiteral("1,00"));
         // The click leaves the first cell: the line is priced with its old quantity.
         w.type(2, 1, QStringLiteral("2"));
@@ -204,8 +185,8 @@ private slots:
         ProjectWindow w;
         QVERIFY(w.ready());
         w.grid->setRowCount(3);
-        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
-        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        putExampleLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putExampleLine(w.grid, 2, QStringLiteral("Подступенок"));
         w.click(2, 1);
         QVERIFY(w.main.specification->btn_add_order->isEnabled());
         w.main.specification->BitBtn7->click();
@@ -234,7 +215,7 @@ private slots:
     {
         ProjectWindow w;
         QVERIFY(w.ready());
-        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putExampleLine(w.grid, 1, QStringLiteral("Ступень прямая"));
         w.grid->setCell(ProjectColumn::Thickness, 1, QString());
         w.main.specification->btn_recalc->click();
         QCOMPARE(w.messages(), QStringList{kRecalculationFailed});
@@ -259,8 +240,8 @@ private slots:
         ProjectWindow w;
         QVERIFY(w.ready());
         w.grid->setRowCount(3);
-        putLine(w.grid, 1, QStringLiteral("Ступень прямая"));
-        putLine(w.grid, 2, QStringLiteral("Подступенок"));
+        putExampleLine(w.grid, 1, QStringLiteral("Ступень прямая"));
+        putExampleLine(w.grid, 2, QStringLiteral("Подступенок"));
         w.grid->setCell(ProjectColumn::Width, 2, QStringLiteral("0.3"));
         QList<bool> nested;
         connect(w.grid->model(), &QAbstractItemModel::dataChanged, &w.main,
@@ -276,7 +257,7 @@ private slots:
         AppFixture app;
         MainForm &main = app.main();
         main.show();
-        putLine(main.specification->hyprgrd1, 1, QStringLiteral("Ступень прямая"));
+        putExampleLine(main.specification->hyprgrd1, 1, QStringLiteral("Ступень прямая"));
         main.specification->btn_add_order->setEnabled(true);
         for (QPushButton *button :
              {main.specification->BitBtn6, main.specification->btn_podbor, main.specification->btn_recalc})
@@ -312,7 +293,7 @@ private slots:
         ProjectWindow w;
         QVERIFY(w.ready());
         w.grid->setRowCount(3);
-        putLine(w.grid, 2, QStringLiteral("Ступень прямая"));
+        putExampleLine(w.grid, 2, QStringLiteral("Ступень прямая"));
         QSignalSpy materialPicks(w.main.specification, &SpecificationPanel::materialPickerRequested);
         QSignalSpy paintPicks(w.main.specification, &SpecificationPanel::paintPickerRequested);
         w.grid->scrollTo(w.grid->model()->index(1, column));

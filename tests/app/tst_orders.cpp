@@ -16,24 +16,6 @@
 
 namespace {
 
-// A line of the worked example: 2 pieces of 1,2 × 0,3 × 0,04 m of "Фанера 40 мм"
-// at 900 per m², painted all over with "Лак паркетный полуматовый" at 200 per m².
-void putLine(ProjectGrid *grid, int row, const QString &product)
-{
-    const QStringList cells = {product, "СТ",
-                               " 2",    "1,2",
-                               "0,3",   "0,04",
-                               "",      "",
-                               "",      "Фанера 40 мм",
-                               "",      "за кв.м",
-                               "",      "Лак паркетный полуматовый",
-                               "",      "",
-                               "",      " Полностью.",
-                               ""};
-    for (int column = 0; column < cells.size(); ++column)
-        grid->setCell(column, row, cells[column]);
-}
-
 const QStringList kOrderColumns = {"forder_FIO",     "forder_sign",     "forder_comment",      "forder_create",
                                    "forder_price0",  "forder_price",    "forder_date",         "forder_price1",
                                    "forder_phone",   "forder_addresse", "forder_podbor_paint", "forder_design",
@@ -75,8 +57,8 @@ struct OrdersWindow
         main.specification->BitBtn7->click();
         ProjectGrid *grid = main.specification->hyprgrd1;
         grid->setRowCount(3);
-        putLine(grid, 1, QStringLiteral("Ступень прямая"));
-        putLine(grid, 2, QStringLiteral("Подступенок"));
+        putExampleLine(grid, 1, QStringLiteral("Ступень прямая"), QStringLiteral("СТ"), QStringLiteral(" 2"));
+        putExampleLine(grid, 2, QStringLiteral("Подступенок"), QStringLiteral("СТ"), QStringLiteral(" 2"));
         main.specification->btn_recalc->click();
     }
 

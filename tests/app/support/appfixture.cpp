@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/demodata.h"
+#include "widgets/projectgrid.h"
 
 #include <QSqlQuery>
 
@@ -50,4 +51,14 @@ QStringList AppFixture::stored(const QString &table, const QStringList &columns,
     for (int i = 0; i < columns.size(); ++i)
         values << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
     return values;
+}
+
+void putExampleLine(ProjectGrid *grid, int row, const QString &product, const QString &sign, const QString &quantity)
+{
+    // clang-format off
+    const QStringList cells = {product, sign, quantity, "1,2", "0,3", "0,04", "", "", "", "Фанера 40 мм", "",
+                               "за кв.м", "", "Лак паркетный полуматовый", "", "", "", " Полностью.", ""};
+    // clang-format on
+    for (int column = 0; column < cells.size(); ++column)
+        grid->setCell(column, row, cells[column]);
 }

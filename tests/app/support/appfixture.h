@@ -41,3 +41,11 @@ public:
     MainData data;
     std::unique_ptr<AppWindows> windows;
 };
+
+class ProjectGrid;
+
+// The line of the worked example, priced from the demo catalogue: 2 pieces of
+// 1,2 × 0,3 × 0,04 m, "Фанера 40 мм" at 900 per m², "Лак паркетный полуматовый"
+// at 200 per m² on all faces. The quantity's text is put in as it stands.
+void putExampleLine(ProjectGrid *grid, int row, const QString &product, const QString &sign = {},
+                    const QString &quantity = QStringLiteral("2"));
