@@ -54,7 +54,7 @@ int ImportPlanModel::rowCount(const QModelIndex &parent) const
 
 int ImportPlanModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FirstField + int(m_fields.size()) + 1;
+    return parent.isValid() ? 0 : FirstField + int(m_fields.size());
 }
 
 int ImportPlanModel::fieldOf(int column) const
@@ -94,7 +94,7 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
         case Status::Changed:
             return QBrush(field >= 0 && changeOf(row, field) ? kChangedCell : kChanged);
         case Status::Error:
-            return QBrush(column == errorColumn() || (field >= 0 && field == row.errorColumn) ? kErrorCell : kError);
+            return QBrush(column == Error || (field >= 0 && field == row.errorColumn) ? kErrorCell : kError);
         case Status::Unchanged:
             break;
         }
@@ -116,7 +116,9 @@ QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Строка");
     if (section == Status)
         return QStringLiteral("Что будет");
+    if (section == Error)
+        return QStringLiteral("Ошибка");
     if (const int field = fieldOf(section); field >= 0)
         return catalogueColumns(m_plan.catalogue).at(field).title;
-    return QStringLiteral("Ошибка");
+    return {};
 }

@@ -5,8 +5,9 @@
 #include <QAbstractTableModel>
 
 // An import's plan as a table: the file's row number, what the import does with the
-// row, the catalogue's columns (a changed cell shows "old → new") and the reason of
-// an error. New, changed and faulty rows are tinted; unchanged ones are grey. With
+// row, the reason of an error (beside the status, so that it is seen without
+// scrolling past wide columns) and the catalogue's columns (a changed cell shows
+// "old → new"). New, changed and faulty rows are tinted; unchanged ones are grey. With
 // onlyWork set, the unchanged rows are left out.
 class ImportPlanModel : public QAbstractTableModel
 {
@@ -15,6 +16,7 @@ public:
     enum Column {
         RowNumber,
         Status,
+        Error,
         FirstField
     };
 
@@ -27,9 +29,6 @@ public:
 
     void setOnlyWork(bool only);
     const ImportRow &planRow(int row) const { return m_plan.rows.at(m_shown.at(row)); }
-
-    // The column of the reason of an error, the last one.
-    int errorColumn() const { return columnCount() - 1; }
 
 private:
     // The catalogue column shown in a model column; -1 for the others.

@@ -55,6 +55,7 @@ QString writeFile(const QString &path, const QByteArray &content)
 // What a preview window showed, read while it was open.
 struct Seen
 {
+    QStringList titles;  // the first three
     QStringList statuses;
     QStringList cells;  // the "Расцен.кв.м" column
     QStringList errors;
@@ -68,6 +69,8 @@ void readPreview(QDialog &dialog, Seen &seen)
     auto &preview = static_cast<CatalogueImportPreview &>(dialog);
     ImportPlanModel *model = preview.model();
     int priceColumn = -1;
+    for (int c = 0; c < 3; ++c)
+        seen.titles.append(model->headerData(c, Qt::Horizontal).toString());
     for (int c = 0; c < model->columnCount(); ++c) {
         if (model->headerData(c, Qt::Horizontal).toString() == "Расцен.кв.м")
             priceColumn = c;
@@ -75,7 +78,7 @@ void readPreview(QDialog &dialog, Seen &seen)
     for (int row = 0; row < model->rowCount(); ++row) {
         seen.statuses.append(model->index(row, ImportPlanModel::Status).data().toString());
         seen.cells.append(model->index(row, priceColumn).data().toString());
-        seen.errors.append(model->index(row, model->errorColumn()).data().toString());
+        seen.errors.append(model->index(row, ImportPlanModel::Error).data().toString());
     }
     preview.chbx_only_work->setChecked(true);
     seen.rowsOfWork = model->rowCount();
@@ -194,6 +197,8 @@ void TestCatalogueFiles::previewListsNewChangedAndFaultyRows()
     };
     transferButton(app, Catalogue::Materials)->actImport->trigger();
 
+    // The reason of an error stands beside the status, not behind the wide columns.
+    QCOMPARE(seen.titles, (QStringList{"Строка", "Что будет", "Ошибка"}));
     QCOMPARE(seen.statuses, (QStringList{"изменена", "новая", "без изменений", "ошибка"}));
     QCOMPARE(seen.cells, (QStringList{"650 → 700", "1100,00", "760", "цена по запросу"}));
     QCOMPARE(seen.errors.last(), "«цена по запросу» в столбце «Расцен.кв.м» не число");
