@@ -5,6 +5,7 @@
 #include "cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "dberrorreport.h"
 #include "dialogs.h"
 
 #include <QEvent>
@@ -104,7 +105,8 @@ void CatalogueTransferButton::importClick()
         dialogs.message(error.message());
         return;
     } catch (const DbError &error) {
-        dialogs.error(QStringLiteral("Импорт не выполнен, справочник не изменен: ") + error.message());
+        if (!showRefusedChange(dialogs, error))
+            dialogs.error(QStringLiteral("Импорт не выполнен, справочник не изменен: ") + error.message());
         return;
     }
     try {

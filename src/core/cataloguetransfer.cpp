@@ -266,17 +266,19 @@ QSqlQuery &prepared(QHash<QString, QSqlQuery> &queries, const QSqlDatabase &db, 
     if (found == queries.end()) {
         found = queries.insert(sql, QSqlQuery(db));
         if (!found->prepare(sql))
-            throw DbError(found->lastError().text());
+            throw DbError(db, found->lastError());
     }
     return *found;
 }
 
-void run(QSqlQuery &query, const QVariantList &values)
+// Errors carry the connection, so that a file that refuses the change (damaged,
+// held by another program, read-only) is reported as such.
+void run(QSqlQuery &query, const QSqlDatabase &db, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
-        throw DbError(query.lastError().text());
+        throw DbError(db, query.lastError());
 }
 
 }  // namespace
@@ -499,6 +501,9 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
         throw CatalogueFileError(QStringLiteral("В файле есть строки с ошибками; ничего не записано."));
     const CatalogueInfo &info = infoOf(plan.catalogue);
     const QSqlDatabase db = runner.connection();
+    // A file found damaged takes no change; the reason found then is the one reported.
+    if (const QString reason = writesRefused(db); !reason.isEmpty())
+        throw DbError(reason, DbError::Kind::Damaged, db.databaseName());
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"));
     const QString insert = insertStatement(info);
@@ -507,7 +512,7 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
     QHash<QString, QSqlQuery> queries;  // gone before the guard, which may roll back
     for (const ImportRow &row : plan.rows) {
         if (row.status == Status::New) {
-            run(prepared(queries, db, insert), QVariantList(row.values.cbegin() + 1, row.values.cend()));
+            run(prepared(queries, db, insert), db, QVariantList(row.values.cbegin() + 1, row.values.cend()));
         } else if (row.status == Status::Changed) {
             QStringList assignments;
             QVariantList values;
@@ -519,7 +524,7 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
             run(prepared(queries, db,
                          QStringLiteral("update ") + info.table + QStringLiteral(" set ")
                              + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where id=?")),
-                values);
+                db, values);
         } else {
             continue;
         }

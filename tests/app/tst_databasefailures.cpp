@@ -1,8 +1,11 @@
 #include "../core/support/damage.h"
 #include "appfixture.h"
 #include "cataloguemessages.h"
+#include "cataloguetransferbutton.h"
 
+#include <QAction>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -18,7 +21,8 @@ enum class Command {
     AddMaterial,
     AddPaint,
     AddProduct,
-    AddMaterialToFilter
+    AddMaterialToFilter,
+    ImportMaterials
 };
 
 void run(AppFixture &app, Command command)
@@ -38,6 +42,21 @@ void run(AppFixture &app, Command command)
     case Command::AddMaterialToFilter:
         w.f_products.btn_add_matClick();
         break;
+    case Command::ImportMaterials: {
+        // One new material from a file, its preview confirmed.
+        const QString path = app.folder() + QStringLiteral("prices.csv");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(
+            "\xEF\xBB\xBFНаименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n"
+            "Фанера 30 мм;ФК;;1 100,00;;новая\r\n");
+        file.close();
+        app.dialogs.files.enqueue(path);
+        app.dialogs.onModal = [](QDialog &) { return int(QDialog::Accepted); };
+        w.f_materials.findChild<CatalogueTransferButton *>(QStringLiteral("btnCatalogueFile"))->actImport->trigger();
+        break;
+    }
     }
 }
 
@@ -64,6 +83,7 @@ private slots:
         QTest::newRow("paint") << Command::AddPaint;
         QTest::newRow("product") << Command::AddProduct;
         QTest::newRow("material into a product's filter") << Command::AddMaterialToFilter;
+        QTest::newRow("catalogue import") << Command::ImportMaterials;
     }
     void damagedFileTakesNoChange()
     {
