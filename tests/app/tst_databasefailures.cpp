@@ -2,11 +2,14 @@
 #include "appfixture.h"
 #include "cataloguemessages.h"
 #include "cataloguetransferbutton.h"
+#include "databasecopybutton.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -140,6 +143,32 @@ private slots:
         const qsizetype shownBefore = app.dialogs.shown.size();
         run(app, Command::AddMaterial);
         QCOMPARE(app.dialogs.shown.size(), shownBefore);
+        QCOMPARE(app.count(QStringLiteral("ttype_materials")), materials + 1);
+    }
+
+    // A copy restored over a file found damaged mends it: the program takes changes
+    // again at once, without a restart.
+    void restoreOverADamagedFile()
+    {
+        AppFixture app(AppFixture::Database::Demo, {}, [](const QString &path) {
+            QVERIFY(QFile::copy(path, QFileInfo(path).dir().filePath(QStringLiteral("copy.db"))));
+            QVERIFY(damage::spoilTable(path, QStringLiteral("torder")));
+        });
+        QCOMPARE(app.dialogs.messages(), QStringList{kBadConnection});
+        auto *button = app.main().findChild<DatabaseCopyButton *>(QStringLiteral("btnDatabaseCopy"));
+        app.dialogs.files.enqueue(app.folder() + QStringLiteral("copy.db"));
+        app.dialogs.answers.enqueue(true);
+        button->actRestore->trigger();
+        QVERIFY2(app.dialogs.messages().last().startsWith(QStringLiteral("База данных восстановлена из копии")),
+                 qPrintable(app.dialogs.messages().join(QLatin1Char('|'))));
+        QCOMPARE(app.data.ZQ_order.recordCount(), 2);
+        // The damaged content is kept beside the file as it was.
+        QVERIFY(QFileInfo(app.dbPath() + QStringLiteral(".bak")).size() > 0);
+
+        const qsizetype shown = app.dialogs.shown.size();
+        const int materials = app.count(QStringLiteral("ttype_materials"));
+        run(app, Command::AddMaterial);
+        QCOMPARE(app.dialogs.shown.size(), shown);
         QCOMPARE(app.count(QStringLiteral("ttype_materials")), materials + 1);
     }
 };

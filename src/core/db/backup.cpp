@@ -141,16 +141,22 @@ void checkDatabase(sqlite3 *db, const QString &path)
     }
 }
 
+enum class Check {
+    Sound,  // the copy must be a sound database of the program's schema
+    AsItIs  // the copy keeps whatever the source holds, damage included
+};
+
 // Copies the source into the target through a file beside it, checked before it is
-// renamed over the target.
-void copyToFile(sqlite3 *source, const QString &target)
+// renamed over the target when asked to.
+void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sound)
 {
     try {
         SavedFile saved(target);
         {
             Connection copy(saved.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             copyPages(source, copy.handle());
-            checkDatabase(copy.handle(), target);
+            if (check == Check::Sound)
+                checkDatabase(copy.handle(), target);
         }
         saved.commit();
     } catch (const FileError &error) {
@@ -200,8 +206,12 @@ void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, co
         checkDatabase(from.handle(), source);
         copyPages(from.handle(), copy.handle());
     }
-    copyToFile(live, restoreKeptPath(livePath));
+    // The current content is kept as it is: restoring is what a damaged file needs.
+    copyToFile(live, restoreKeptPath(livePath), Check::AsItIs);
     copyPages(copy.handle(), live);
+    // The file now holds the checked copy, so a refusal of writes found at start-up
+    // no longer applies.
+    refuseWrites(connection, {});
 }
 
 QString defaultBackupName(const QDateTime &when)

@@ -49,4 +49,8 @@ void MainData::reopenOpenLists()
         if (list->isOpen())
             list->reopen();
     }
+    for (List *list : {&ZQ_type_products, &ZQ_type_materials, &ZQ_type_paints, &ZQ_order}) {
+        if (!list->isOpen())
+            list->open();
+    }
 }

@@ -26,7 +26,8 @@ public:
 
     // Reopens every open list over the connection, the main window's and those of
     // the other windows alike, after the database's content was replaced; each list
-    // keeps its statement. The first list that fails raises DbError.
+    // keeps its statement. The start-up lists that a failed start left closed are
+    // opened too. The first list that fails raises DbError.
     void reopenOpenLists();
 
     Database db;
