@@ -1,30 +1,13 @@
 #include "../core/support/cataloguedb.h"
+#include "clirun.h"
 #include "db/demodata.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(C_TAMRIK_CLI), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 int materials(const QString &path)
 {
@@ -77,11 +60,11 @@ void TestCliCatalogue::exportThenDryRunReportsNoChange()
 {
     QFETCH(QString, file);
     const QString path = m_dir.filePath(file);
-    const Run exported = runCli({"catalogue", "export", "--db", m_db.path(), "materials", path});
+    const CliTextRun exported = runCliText({"catalogue", "export", "--db", m_db.path(), "materials", path});
     QCOMPARE(exported.err, QString());
     QCOMPARE(exported.exitCode, 0);
 
-    const Run dryRun = runCli({"catalogue", "import", "--db", m_db.path(), "materials", path, "--dry-run"});
+    const CliTextRun dryRun = runCliText({"catalogue", "import", "--db", m_db.path(), "materials", path, "--dry-run"});
     QCOMPARE(dryRun.exitCode, 0);
     QCOMPARE(dryRun.out, "Новых: 0, измененных: 0, без изменений: 17, с ошибками: 0\n");
 }
@@ -91,7 +74,7 @@ void TestCliCatalogue::importWritesOrRefusesWithRowNumbers()
     CatalogueDb db;
     loadDemoData(db.connection());
     const QString bad = writeFile(m_dir, "bad.csv", kTitles + "Дуб;;1;;;\nБук;;один;;;\nЯсень;;2;;;\n;;3;;;\n");
-    const Run refused = runCli({"catalogue", "import", "--db", db.path(), "materials", bad});
+    const CliTextRun refused = runCliText({"catalogue", "import", "--db", db.path(), "materials", bad});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains("ошибки в строках 3, 5; ничего не записано"), qPrintable(refused.err));
     QVERIFY2(refused.out.contains("Строка 3: ошибка: «Бук»: «один» в столбце «Расцен. шт.» не число"),
@@ -99,7 +82,7 @@ void TestCliCatalogue::importWritesOrRefusesWithRowNumbers()
     QCOMPARE(materials(db.path()), 17);
 
     const QString good = writeFile(m_dir, "good.csv", kTitles + "Дуб;;1;;;\nФанера 18 мм;ФК 1525×1525;;700;;\n");
-    const Run dryRun = runCli({"catalogue", "import", "--db", db.path(), "materials", good, "--dry-run"});
+    const CliTextRun dryRun = runCliText({"catalogue", "import", "--db", db.path(), "materials", good, "--dry-run"});
     QCOMPARE(dryRun.exitCode, 0);
     QCOMPARE(dryRun.out,
              "Строка 2: новая: «Дуб»\n"
@@ -108,7 +91,7 @@ void TestCliCatalogue::importWritesOrRefusesWithRowNumbers()
              "Новых: 1, измененных: 1, без изменений: 0, с ошибками: 0\n");
     QCOMPARE(materials(db.path()), 17);
 
-    const Run imported = runCli({"catalogue", "import", "--db", db.path(), "materials", good});
+    const CliTextRun imported = runCliText({"catalogue", "import", "--db", db.path(), "materials", good});
     QCOMPARE(imported.exitCode, 0);
     QCOMPARE(imported.out, "Записано: 2\n");
     QCOMPARE(materials(db.path()), 18);
@@ -117,7 +100,7 @@ void TestCliCatalogue::importWritesOrRefusesWithRowNumbers()
 void TestCliCatalogue::backupCopiesTheDatabase()
 {
     const QString copy = m_dir.filePath("copy.db");
-    const Run run = runCli({"backup", "--db", m_db.path(), copy});
+    const CliTextRun run = runCliText({"backup", "--db", m_db.path(), copy});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(materials(copy), 17);
@@ -150,7 +133,7 @@ void TestCliCatalogue::refusesBadArguments()
         if (argument == "DB")
             argument = m_db.path();
     }
-    const Run run = runCli(arguments);
+    const CliTextRun run = runCliText(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(QDir(m_dir.path()).entryList({"none*", "o.csv", "p.*"}, QDir::Files), QStringList());

@@ -1,13 +1,10 @@
 #include "../core/support/cataloguedb.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -16,51 +13,6 @@ const QByteArray kTitleLine =
     "мат.тип расц.;мат.расцен. р.;краска;краска обозн.;кр.расценка р.;краска площадь м2;Метод окр.;"
     "кр.стоимость р.\n";
 const QByteArray kLine = "Ступень;;2;1,2;0,3;0,04;;;;Фанера 40 мм;;за кв.м;;Лак;;;; Полностью.;\n";
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Limits the tool's process: its files' size or its address space (0: no limit).
-struct Limits
-{
-    rlim_t fileSize = 0;
-    rlim_t addressSpace = 0;
-};
-
-Run runCli(const QStringList &arguments, const QByteArray &input = {}, Limits limits = {},
-           const QString &outputFile = {}, const QString &folder = {})
-{
-    QProcess process;
-    process.setChildProcessModifier([limits] {
-        if (limits.fileSize) {
-            // Past the limit a write fails with EFBIG, as on a full disk.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{limits.fileSize, limits.fileSize};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (limits.addressSpace) {
-            const rlimit limit{limits.addressSpace, limits.addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-    });
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(C_TAMRIK_CLI), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
 
 QStringList filesIn(const QTemporaryDir &dir)
 {
@@ -114,7 +66,7 @@ void TestCliFailures::outputCannotBeWritten()
     QFETCH(QStringList, arguments);
     if (!QFile::exists("/dev/full"))
         QSKIP("no /dev/full here");
-    const Run run = runCli(arguments, {}, {}, "/dev/full");
+    const CliRun run = runCli(arguments, CliOptions().withOutputFile("/dev/full"));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("не удалось записать"), run.err.constData());
@@ -133,7 +85,7 @@ void TestCliFailures::initDbBlankName()
 {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const Run run = runCli({"init-db", name}, {}, {}, {}, dir.path());
+    const CliRun run = runCli({"init-db", name}, CliOptions().inFolder(dir.path()));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(filesIn(dir), QStringList());
@@ -154,12 +106,12 @@ void TestCliFailures::initDbOnFullDisk()
     QFETCH(QStringList, options);
     QTemporaryDir dir;
     const QString path = dir.filePath("c_tamrik.db");
-    const Run full = runCli(QStringList{"init-db", path} + options, {}, {16384, 0});
+    const CliRun full = runCli(QStringList{"init-db", path} + options, CliOptions().withFileSizeLimit(16384));
     QCOMPARE(full.exitCode, 2);
     QVERIFY(!full.err.isEmpty());
     QCOMPARE(filesIn(dir), QStringList());
 
-    const Run again = runCli(QStringList{"init-db", path} + options);
+    const CliRun again = runCli(QStringList{"init-db", path} + options);
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(filesIn(dir), QStringList{"c_tamrik.db"});
 }
@@ -182,7 +134,8 @@ void TestCliFailures::priceInLimitedMemory()
 #endif
     QFETCH(QByteArray, csv);
     QFETCH(int, exitCode);
-    const Run run = runCli({"price", "--db", m_db.path(), "-"}, csv, {0, rlim_t(150) << 20});
+    const CliRun run = runCli({"price", "--db", m_db.path(), "-"},
+                              CliOptions().withInput(csv).withAddressSpaceLimit(rlim_t(150) << 20));
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
         QCOMPARE(run.out.count('\n'), csv.count('\n'));

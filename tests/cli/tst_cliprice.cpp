@@ -1,10 +1,10 @@
 #include "../core/support/cataloguedb.h"
 #include "../core/support/damage.h"
+#include "clirun.h"
 #include "recalculation.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,27 +20,6 @@ const QByteArray kPricedLine =
     "Ступень;;2;1,2;0,3;0,04;0,72;648,00;984,00;Фанера 40 мм;;за кв.м;900,00;Морилка 'Орех';;200;1,68; "
     "Полностью.;336,00\n";
 const QByteArray kEmptyRow = ";;;;;;;;;;;;;;;;;;\n";
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(C_TAMRIK_CLI), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
@@ -99,7 +78,7 @@ void TestCliPrice::pricesTable()
     else if (!input.isEmpty())
         arguments.append(input);
 
-    const Run run = runCli(arguments, input == "file" ? QByteArray() : csv);
+    const CliRun run = runCli(arguments, CliOptions().withInput(input == "file" ? QByteArray() : csv));
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, kTitleLine + kPricedLine + kEmptyRow + kPricedLine);
@@ -109,7 +88,8 @@ void TestCliPrice::failingRow()
 {
     QByteArray badLine = kLine;
     badLine.replace(";2;1,2;", ";2.5;1,2;");
-    const Run run = runCli({"price", "--db", m_db.path()}, kTitleLine + kLine + badLine + kLine);
+    const CliRun run =
+        runCli({"price", "--db", m_db.path()}, CliOptions().withInput(kTitleLine + kLine + badLine + kLine));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, kTitleLine + kPricedLine + badLine + kLine);
     const QString err = QString::fromUtf8(run.err);
@@ -145,7 +125,7 @@ void TestCliPrice::refusesInputOrDatabase()
         path = writeFile(dir, "c_tamrik.db", QByteArray());
 
     const QString input = inputExists ? writeFile(dir, "project.csv", csv) : dir.filePath("project.csv");
-    const Run run = runCli({"price", "--db", path, input});
+    const CliRun run = runCli({"price", "--db", path, input});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err.count('\n'), 1);
@@ -172,7 +152,7 @@ void TestCliPrice::refusesCutUtf8()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QByteArray, out);
-    const Run run = runCli({"price", "--db", m_db.path(), "-"}, csv);
+    const CliRun run = runCli({"price", "--db", m_db.path(), "-"}, CliOptions().withInput(csv));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains("UTF-8"), run.err.constData());
@@ -210,7 +190,7 @@ void TestCliPrice::unreadableCatalogue()
     if (damage.startsWith("spoil"))
         QVERIFY(damage::spoilTable(path, damage.section(' ', 1)));
 
-    const Run run = runCli({"price", "--db", path, "-"}, kTitleLine + kLine);
+    const CliRun run = runCli({"price", "--db", path, "-"}, CliOptions().withInput(kTitleLine + kLine));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     const QString err = QString::fromUtf8(run.err);

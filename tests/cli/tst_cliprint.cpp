@@ -1,9 +1,9 @@
 #include "db/database.h"
+#include "clirun.h"
 #include "db/demodata.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -11,21 +11,10 @@
 
 namespace {
 
-struct Run
+// Runs the tool's print command.
+CliTextRun print(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(C_TAMRIK_CLI), QStringList{QStringLiteral("print")} + arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCliText(QStringList{QStringLiteral("print")} + arguments);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -76,8 +65,8 @@ void TestCliPrint::initTestCase()
 
 void TestCliPrint::listsTheVariables()
 {
-    const Run run = runCli(
-        {QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")});
+    const CliTextRun run =
+        print({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 15);
@@ -102,8 +91,8 @@ void TestCliPrint::writesEachFormat()
     QFETCH(QString, option);
     QFETCH(QByteArray, magic);
     const QString out = m_dir.filePath(QStringLiteral("order") + option.mid(1).prepend(QLatin1Char('.')));
-    const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("2"), option, out,
-                            QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)});
+    const CliTextRun run = print({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("2"), option,
+                                  out, QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)});
     QCOMPARE(run.exitCode, 0);
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -130,8 +119,8 @@ void TestCliPrint::failsWithoutLeavingAFile()
     QFETCH(QString, reason);
     for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--odt")}) {
         const QString out = m_dir.filePath(QStringLiteral("failed.out"));
-        const Run run = runCli({QStringLiteral("--db"), m_db, QStringLiteral("--order"), order, option, out,
-                                QStringLiteral("--template"), templateFile});
+        const CliTextRun run = print({QStringLiteral("--db"), m_db, QStringLiteral("--order"), order, option, out,
+                                      QStringLiteral("--template"), templateFile});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(out));
@@ -164,12 +153,12 @@ void TestCliPrint::leavesTheDatabaseAsItWas()
     const QByteArray before = fileBytes(copy);
 
     const QString out = m_dir.filePath(QStringLiteral("read_only.pdf"));
-    QCOMPARE(runCli({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("2"),
-                     QStringLiteral("--pdf"), out, QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)})
+    QCOMPARE(print({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("2"),
+                    QStringLiteral("--pdf"), out, QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)})
                  .exitCode,
              0);
     QCOMPARE(
-        runCli({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")})
+        print({QStringLiteral("--db"), copy, QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--vars")})
             .exitCode,
         0);
     QVERIFY(fileBytes(copy) == before);

@@ -1,28 +1,9 @@
-#include <QProcess>
+#include "clirun.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(C_TAMRIK_CLI), arguments);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-}  // namespace
 
 class TestCliWords : public QObject
 {
@@ -47,7 +28,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
-        const Run run = cli({QStringLiteral("words"), amount});
+        const CliTextRun run = runCliText({QStringLiteral("words"), amount});
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, out);
         if (exitCode != 0)
@@ -58,7 +39,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("x.db"));
-        QCOMPARE(cli({QStringLiteral("init-db"), file, QStringLiteral("--demo")}).exitCode, 0);
+        QCOMPARE(runCliText({QStringLiteral("init-db"), file, QStringLiteral("--demo")}).exitCode, 0);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
             db.setDatabaseName(file);
@@ -78,21 +59,21 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         // An existing file is never overwritten.
-        const Run again = cli({QStringLiteral("init-db"), file});
+        const CliTextRun again = runCliText({QStringLiteral("init-db"), file});
         QCOMPARE(again.exitCode, 2);
         QVERIFY(!again.err.isEmpty());
-        QCOMPARE(cli({QStringLiteral("init-db"), dir.filePath(QStringLiteral("empty.db"))}).exitCode, 0);
+        QCOMPARE(runCliText({QStringLiteral("init-db"), dir.filePath(QStringLiteral("empty.db"))}).exitCode, 0);
     }
 
     void help()
     {
-        const Run run = cli({QStringLiteral("--help")});
+        const CliTextRun run = runCliText({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QStringLiteral("words")) && run.out.contains(QStringLiteral("init-db")));
-        const Run words = cli({QStringLiteral("words"), QStringLiteral("--help")});
+        const CliTextRun words = runCliText({QStringLiteral("words"), QStringLiteral("--help")});
         QCOMPARE(words.exitCode, 0);
         QVERIFY(words.out.contains(QStringLiteral("AMOUNT")));
-        QCOMPARE(cli({QStringLiteral("no-such-command")}).exitCode, 2);
+        QCOMPARE(runCliText({QStringLiteral("no-such-command")}).exitCode, 2);
     }
 };
 
