@@ -402,7 +402,7 @@ QList<SheetRow> readCatalogueFile(const QString &path)
         if (file.error() != QFileDevice::NoError)
             throw CatalogueFileError(QStringLiteral("Файл %1 не прочитан: %2").arg(path, file.errorString()));
         QList<SheetRow> rows;
-        for (const CsvRecord &record : csv_format::readRecords(csv_format::decodeUtf8(bytes)))
+        for (const CsvRecord &record : csv_format::readRecords(bytes))
             rows.append({record.line, record.fields});
         return rows;
     } catch (const CsvError &error) {

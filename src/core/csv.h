@@ -1,22 +1,13 @@
 #pragma once
 
+#include "csvformat.h"
 #include "texttable.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
-#include <stdexcept>
 
 class QIODevice;
-
-// A CSV text that is not a project table; the text says what is wrong and where.
-class CsvError : public std::runtime_error
-{
-public:
-    explicit CsvError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
 
 // The project table as CSV in UTF-8: fields separated by ";", a field holding ";",
 // '"' or a line break enclosed in '"' with its quotes doubled, every line ended by
@@ -46,18 +37,8 @@ public:
     // Reads the next row's 19 cells; false at the end of the input.
     bool readRow(QStringList &cells);
     // The line of the input the row last read begins on.
-    int rowLine() const { return m_recordLine; }
+    int rowLine() const { return m_records.recordLine(); }
 
 private:
-    bool readRecord(QStringList &fields);
-    bool fill();
-    [[noreturn]] void fail(const QString &what) const;
-
-    QIODevice &m_device;
-    QStringDecoder m_decoder;
-    QString m_text;  // the physical line being read, with its line end
-    qsizetype m_pos = 0;
-    int m_line = 0;  // the line m_text holds
-    int m_recordLine = 0;
-    bool m_end = false;
+    csv_format::RecordReader m_records;
 };
