@@ -1,6 +1,7 @@
 #include "application.h"
 #include "appfixture.h"
 #include "widgets/formparts.h"
+#include "../core/support/files.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -63,12 +64,6 @@ QString output(const QString &program, const QStringList &arguments, const QProc
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -202,7 +197,7 @@ private slots:
                            .arg(running.state() == QProcess::Running
                                     ? QStringLiteral("runs")
                                     : QStringLiteral("ended with %1").arg(running.exitCode()),
-                                QString::fromUtf8(readAll(folder.filePath(QStringLiteral("output.txt")))))),
+                                QString::fromUtf8(fileBytes(folder.filePath(QStringLiteral("output.txt")))))),
             60000);
         const QStringList windows = output(xdotool, search, environment).split(QLatin1Char('\n'));
         QCOMPARE(windows.size(), 1);

@@ -6,6 +6,7 @@
 #include "importplanmodel.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"
+#include "../core/support/files.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -42,14 +43,6 @@ QWidget *catalogueWindow(AppFixture &app, Catalogue catalogue)
 CatalogueTransferButton *transferButton(AppFixture &app, Catalogue catalogue)
 {
     return catalogueWindow(app, catalogue)->findChild<CatalogueTransferButton *>("btnCatalogueFile");
-}
-
-QString writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    return path;
 }
 
 // What a preview window showed, read while it was open.

@@ -8,6 +8,7 @@
 #include "reportdesigner/designerproperties.h"
 #include "reportdesigner/reportdesigner.h"
 #include "templatefile.h"
+#include "../core/support/files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,12 +29,6 @@
 namespace {
 
 using Ref = DesignerScene::Ref;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 Ref find(DesignerScene &scene, const QString &name)
 {
@@ -159,7 +154,7 @@ void TestReportDesigner::damagedFileIsNotOpenedNorTouched_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("garbage") << QByteArray("\x00\x01not a template", 16) << "строка";
     QTest::newRow("foreign xml") << QByteArray("<?xml version=\"1.0\"?><Report/>") << "не шаблон";
-    QTest::newRow("cut short") << readAll(QStringLiteral(C_TAMRIK_TEMPLATE)).left(2000) << "строка";
+    QTest::newRow("cut short") << fileBytes(QStringLiteral(C_TAMRIK_TEMPLATE)).left(2000) << "строка";
 }
 
 void TestReportDesigner::damagedFileIsNotOpenedNorTouched()
@@ -183,7 +178,7 @@ void TestReportDesigner::damagedFileIsNotOpenedNorTouched()
              qPrintable(dialogs.messages().first()));
     QVERIFY2(dialogs.messages().first().contains(reason), qPrintable(dialogs.messages().first()));
     QVERIFY(dialogs.messages().first().contains(QStringLiteral("Файл оставлен без изменений.")));
-    QCOMPARE(readAll(path), content);
+    QCOMPARE(fileBytes(path), content);
 }
 
 void TestReportDesigner::arrowKeysMoveAndResizeOnTheGrid_data()
@@ -477,7 +472,7 @@ void TestReportDesigner::closingAsksAboutUnsavedChanges()
     QFETCH(bool, saved);
     Designer d;
     QVERIFY(d.opened);
-    const QByteArray original = readAll(d.path);
+    const QByteArray original = fileBytes(d.path);
     // Unchanged, it closes without a question.
     d.window.reject();
     QVERIFY(d.dialogs.shown.isEmpty());
@@ -491,7 +486,7 @@ void TestReportDesigner::closingAsksAboutUnsavedChanges()
     QCOMPARE(d.dialogs.shown.first().caption, QStringLiteral("Редактор печати"));
     QCOMPARE(d.dialogs.shown.first().text, QStringLiteral("Шаблон изменён. Сохранить изменения?"));
     QCOMPARE(d.window.isVisible(), !closed);
-    QCOMPARE(readAll(d.path) != original, saved);
+    QCOMPARE(fileBytes(d.path) != original, saved);
 }
 
 void TestReportDesigner::geometryIsRemembered()
@@ -553,7 +548,7 @@ void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
     });
     designer->previewAction->trigger();
     QVERIFY2(pdfText(unsavedPdf).contains(heading), qPrintable(pdfText(unsavedPdf).left(300)));
-    QCOMPARE(readAll(path), readAll(QStringLiteral(C_TAMRIK_TEMPLATE)));
+    QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(C_TAMRIK_TEMPLATE)));
 
     designer->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(designer));

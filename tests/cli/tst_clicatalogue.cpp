@@ -1,6 +1,7 @@
 #include "../core/support/cataloguedb.h"
 #include "clirun.h"
 #include "db/demodata.h"
+#include "../core/support/files.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -16,15 +17,6 @@ int materials(const QString &path)
     QSqlQuery query(db.connection());
     query.exec(QStringLiteral("select count(*) from ttype_materials"));
     return query.next() ? query.value(0).toInt() : -1;
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    return path;
 }
 
 const QByteArray kTitles = "Наименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\n";

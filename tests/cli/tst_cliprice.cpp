@@ -2,6 +2,7 @@
 #include "../core/support/damage.h"
 #include "clirun.h"
 #include "recalculation.h"
+#include "../core/support/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,15 +21,6 @@ const QByteArray kPricedLine =
     "Ступень;;2;1,2;0,3;0,04;0,72;648,00;984,00;Фанера 40 мм;;за кв.м;900,00;Морилка 'Орех';;200;1,68; "
     "Полностью.;336,00\n";
 const QByteArray kEmptyRow = ";;;;;;;;;;;;;;;;;;\n";
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    return path;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "clirun.h"
 #include "db/demodata.h"
+#include "../core/support/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,6 @@ namespace {
 CliTextRun print(const QStringList &arguments)
 {
     return runCliText(QStringList{QStringLiteral("print")} + arguments);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "db/demodata.h"
 #include "db/maindata.h"
 #include "support/cataloguedb.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -23,19 +24,6 @@ int countInFile(const QString &path, const QString &table)
     Database db;
     db.open(path);
     return countIn(db.connection(), table);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
 }
 
 }  // namespace
@@ -97,7 +85,7 @@ void TestBackup::failedCopyLeavesTheTargetAsItWas()
 
     QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseFile(notADatabase, target));
     QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseFile(dir.filePath("missing.db"), target));
-    QCOMPARE(contentOf(target), "the earlier copy");
+    QCOMPARE(fileBytes(target), "the earlier copy");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

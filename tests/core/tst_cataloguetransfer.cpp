@@ -2,6 +2,7 @@
 #include "db/dberror.h"
 #include "db/demodata.h"
 #include "support/cataloguedb.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -12,15 +13,6 @@ namespace {
 
 const QByteArray kBom = "\xEF\xBB\xBF";
 const QByteArray kMaterialTitles = "ID;Наименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n";
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    return path;
-}
 
 ImportPlan planFromCsv(const CatalogueDb &db, Catalogue catalogue, const QByteArray &csv)
 {

@@ -6,6 +6,7 @@
 #include "db/maindata.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
+#include "support/files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,13 +28,6 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
 }
 
 // A journal left by a transaction that never ended in a file whose one material is
