@@ -72,14 +72,14 @@ void addIndexes(const QSqlDatabase &db)
         return;
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'index'")))
+        return;
+    QSet<QString> present;
+    while (query.next())
+        present.insert(query.value(0).toString());
     QStringList missing;
     for (const schema::Index &index : schema::indexes()) {
-        if (!query.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")))
-            return;
-        query.addBindValue(index.name);
-        if (!query.exec() || !query.next())
-            return;
-        if (query.value(0).toInt() == 0)
+        if (!present.contains(index.name))
             missing.append(index.statement);
     }
     if (missing.isEmpty())
