@@ -2,17 +2,14 @@
 
 #include "numbers.h"
 #include "savedfile.h"
+#include "ziparchive.h"
 
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <xlsxwriter.h>
-#include <zip.h>
 
 namespace {
-
-// Parts of a workbook larger than this are refused rather than unpacked.
-constexpr zip_uint64_t kMaxPartSize = 256ull * 1024 * 1024;
 
 QString notWritten(const QString &path, const QString &reason)
 {
@@ -36,61 +33,24 @@ QString sheetTitle(const QString &name)
     return title.isEmpty() ? QStringLiteral("Лист1") : title;
 }
 
-// Owns an open archive for the length of one read.
-class Archive
+// What a failure of the workbook's archive means to its reader.
+XlsxError notReadable(const ZipError &error, const QString &path)
 {
-public:
-    explicit Archive(const QString &path) : m_path(path)
-    {
-        int code = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-        if (m_zip)
-            return;
-        if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-            throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: это не zip-архив").arg(path));
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        throw XlsxError(QStringLiteral("Файл %1 не открыт: %2").arg(path, reason));
+    switch (error.kind()) {
+    case ZipError::Kind::NotZip:
+        return XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: это не zip-архив").arg(path));
+    case ZipError::Kind::NotOpened:
+        return XlsxError(QStringLiteral("Файл %1 не открыт: %2").arg(path, error.reason()));
+    case ZipError::Kind::MissingPart:
+        return XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в нем нет части %2").arg(path, error.part()));
+    case ZipError::Kind::TooLarge:
+        return XlsxError(QStringLiteral("Книга %1 слишком велика: часть %2 больше 256 МБ").arg(path, error.part()));
+    case ZipError::Kind::Damaged:
+    case ZipError::Kind::NotWritten:
+        break;
     }
-    ~Archive() { zip_discard(m_zip); }
-    Archive(const Archive &) = delete;
-    Archive &operator=(const Archive &) = delete;
-
-    bool contains(const QString &name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
-
-    QByteArray read(const QString &name) const
-    {
-        const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
-        if (index < 0)
-            throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в нем нет части %2").arg(m_path, name));
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            throw damaged(name);
-        if (stat.size > kMaxPartSize)
-            throw XlsxError(QStringLiteral("Книга %1 слишком велика: часть %2 больше 256 МБ").arg(m_path, name));
-        zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-        if (!file)
-            throw damaged(name);
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(file, data.data(), stat.size);
-        const bool failed = zip_fclose(file) != 0;
-        if (got != zip_int64_t(stat.size) || failed)
-            throw damaged(name);
-        return data;
-    }
-
-private:
-    XlsxError damaged(const QString &name) const
-    {
-        return XlsxError(QStringLiteral("Книга %1 повреждена: часть %2 не читается").arg(m_path, name));
-    }
-
-    QString m_path;
-    zip_t *m_zip = nullptr;
-};
+    return XlsxError(QStringLiteral("Книга %1 повреждена: часть %2 не читается").arg(path, error.part()));
+}
 
 XlsxError badXml(const QString &path, const QString &part, const QXmlStreamReader &xml)
 {
@@ -148,7 +108,7 @@ QString itemText(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList sharedStrings(const Archive &archive, const QString &path)
+QStringList sharedStrings(const ZipArchive &archive, const QString &path)
 {
     const QString part = QStringLiteral("xl/sharedStrings.xml");
     if (!archive.contains(part))
@@ -165,7 +125,7 @@ QStringList sharedStrings(const Archive &archive, const QString &path)
 }
 
 // The part of the first sheet, as the workbook and its relations name it.
-QString firstSheetPart(const Archive &archive, const QString &path)
+QString firstSheetPart(const ZipArchive &archive, const QString &path)
 {
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
     QString relation;
@@ -330,10 +290,14 @@ void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxCo
 
 QList<SheetRow> readXlsx(const QString &path)
 {
-    const Archive archive(path);
-    if (!archive.contains(QStringLiteral("xl/workbook.xml")))
-        throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в архиве нет книги").arg(path));
-    const QStringList strings = sharedStrings(archive, path);
-    const QString part = firstSheetPart(archive, path);
-    return sheetRows(archive.read(part), strings, path, part);
+    try {
+        const ZipArchive archive(path, ZipArchive::Mode::Read);
+        if (!archive.contains(QStringLiteral("xl/workbook.xml")))
+            throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в архиве нет книги").arg(path));
+        const QStringList strings = sharedStrings(archive, path);
+        const QString part = firstSheetPart(archive, path);
+        return sheetRows(archive.read(part), strings, path, part);
+    } catch (const ZipError &error) {
+        throw notReadable(error, path);
+    }
 }

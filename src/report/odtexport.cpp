@@ -3,6 +3,7 @@
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
+#include "ziparchive.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
-#include <zip.h>
 
 namespace {
 
@@ -269,65 +269,6 @@ ReportError notComposed()
     return ReportError(QStringLiteral("не удалось составить документ ODT"));
 }
 
-// A zip archive open for changes; close() writes them, otherwise they are dropped.
-class Archive
-{
-public:
-    explicit Archive(const QString &path)
-    {
-        int code = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
-        if (!m_zip)
-            throw notComposed();
-    }
-    ~Archive()
-    {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
-    Archive(const Archive &) = delete;
-    Archive &operator=(const Archive &) = delete;
-
-    QByteArray read(const char *name) const
-    {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(m_zip, name, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            throw notComposed();
-        zip_file_t *file = zip_fopen(m_zip, name, 0);
-        if (!file)
-            throw notComposed();
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(file, data.data(), stat.size);
-        zip_fclose(file);
-        if (got != zip_int64_t(stat.size))
-            throw notComposed();
-        return data;
-    }
-
-    // Puts a part in, replacing one of the same name; the bytes are kept until close().
-    void put(const char *name, const QByteArray &data)
-    {
-        m_parts.append(data);
-        zip_source_t *part = zip_source_buffer(m_zip, m_parts.last().constData(), zip_uint64_t(data.size()), 0);
-        if (!part || zip_file_add(m_zip, name, part, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(part);
-            throw notComposed();
-        }
-    }
-
-    void close()
-    {
-        if (zip_close(m_zip) != 0)
-            throw notComposed();
-        m_zip = nullptr;
-    }
-
-private:
-    QList<QByteArray> m_parts;
-    zip_t *m_zip = nullptr;
-};
-
 // Adds the page styles to the package Qt wrote and names them in its manifest.
 // The package is changed in a temporary file, the way the zip library works.
 QByteArray withPageLayout(const QByteArray &package, const ReportPageSetup &page)
@@ -336,17 +277,19 @@ QByteArray withPageLayout(const QByteArray &package, const ReportPageSetup &page
     if (!file.open() || file.write(package) != package.size() || !file.flush())
         throw notComposed();
     file.close();
-    {
-        Archive archive(file.fileName());
-        QByteArray manifest = archive.read("META-INF/manifest.xml");
+    try {
+        ZipArchive archive(file.fileName(), ZipArchive::Mode::Change);
+        QByteArray manifest = archive.read(QStringLiteral("META-INF/manifest.xml"));
         const qsizetype end = manifest.lastIndexOf("</manifest:manifest>");
         if (end < 0)
             throw notComposed();
         manifest.insert(end,
                         " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n");
-        archive.put("styles.xml", pageStyles(page));
-        archive.put("META-INF/manifest.xml", manifest);
+        archive.put(QStringLiteral("styles.xml"), pageStyles(page));
+        archive.put(QStringLiteral("META-INF/manifest.xml"), manifest);
         archive.close();
+    } catch (const ZipError &) {
+        throw notComposed();
     }
     QFile written(file.fileName());
     if (!written.open(QIODevice::ReadOnly))

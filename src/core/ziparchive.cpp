@@ -1,0 +1,73 @@
+#include "ziparchive.h"
+
+#include <QFile>
+#include <zip.h>
+
+ZipError::ZipError(Kind kind, QString part, QString reason)
+    : std::runtime_error(reason.toStdString()), m_kind(kind), m_part(std::move(part)), m_reason(std::move(reason))
+{}
+
+ZipArchive::ZipArchive(const QString &path, Mode mode)
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), mode == Mode::Read ? ZIP_RDONLY | ZIP_CHECKCONS : 0, &code);
+    if (m_zip)
+        return;
+    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
+        throw ZipError(ZipError::Kind::NotZip);
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    throw ZipError(ZipError::Kind::NotOpened, {}, reason);
+}
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+bool ZipArchive::contains(const QString &name) const
+{
+    return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
+}
+
+QByteArray ZipArchive::read(const QString &name) const
+{
+    const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+    if (index < 0)
+        throw ZipError(ZipError::Kind::MissingPart, name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw ZipError(ZipError::Kind::Damaged, name);
+    if (stat.size > kMaxPartSize)
+        throw ZipError(ZipError::Kind::TooLarge, name);
+    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file)
+        throw ZipError(ZipError::Kind::Damaged, name);
+    QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, data.data(), stat.size);
+    const bool failed = zip_fclose(file) != 0;
+    if (got != zip_int64_t(stat.size) || failed)
+        throw ZipError(ZipError::Kind::Damaged, name);
+    return data;
+}
+
+void ZipArchive::put(const QString &name, const QByteArray &data)
+{
+    m_parts.append(data);
+    zip_source_t *part = zip_source_buffer(m_zip, m_parts.last().constData(), zip_uint64_t(data.size()), 0);
+    if (!part || zip_file_add(m_zip, name.toUtf8().constData(), part, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(part);
+        throw ZipError(ZipError::Kind::NotWritten, name, QString::fromUtf8(zip_strerror(m_zip)));
+    }
+}
+
+void ZipArchive::close()
+{
+    if (zip_close(m_zip) != 0)
+        throw ZipError(ZipError::Kind::NotWritten, {}, QString::fromUtf8(zip_strerror(m_zip)));
+    m_zip = nullptr;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+struct zip;
+
+// A zip archive failure; kind tells the caller what to say, part names the member
+// concerned and reason is the zip library's own text.
+class ZipError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        NotZip,       // the file is not a zip archive
+        NotOpened,    // the file could not be opened (reason says why)
+        MissingPart,  // the archive has no such member
+        TooLarge,     // the member is larger than ZipArchive::kMaxPartSize
+        Damaged,      // the member cannot be read
+        NotWritten,   // a change could not be made or written
+    };
+
+    ZipError(Kind kind, QString part = {}, QString reason = {});
+
+    Kind kind() const { return m_kind; }
+    QString part() const { return m_part; }
+    QString reason() const { return m_reason; }
+
+private:
+    Kind m_kind;
+    QString m_part;
+    QString m_reason;
+};
+
+// A zip archive on disk, open for reading or for changes. Changes are written by
+// close(); an archive closed any other way is left as it was.
+class ZipArchive
+{
+public:
+    enum class Mode {
+        Read,
+        Change
+    };
+
+    // Members larger than this are refused rather than unpacked.
+    static constexpr quint64 kMaxPartSize = 256ull * 1024 * 1024;
+
+    ZipArchive(const QString &path, Mode mode);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    bool contains(const QString &name) const;
+    QByteArray read(const QString &name) const;
+    // Puts a member in, replacing one of the same name.
+    void put(const QString &name, const QByteArray &data);
+    void close();
+
+private:
+    zip *m_zip = nullptr;
+    QList<QByteArray> m_parts;  // the bytes put in, kept until close()
+};
