@@ -89,7 +89,7 @@ void importFile(benchmark::State &state, const QString &file, bool withMaterials
             QApplication::processEvents();
             preview.grab();
         }
-        written = applyImport(data.ZQ_exe, plan);
+        written = applyImport(data.runner, plan);
         data.reopenOpenLists();
 
         state.PauseTiming();

@@ -86,7 +86,7 @@ struct Window : MainWindowFixture<ConfirmingDialogs>
 {
     Window() : MainWindowFixture(orderBook().folder(), kStamp) { show(); }
 
-    List &orders() { return data.ZQ_order; }
+    List &orders() { return data.orders; }
 };
 
 void BM_CreateOrder(benchmark::State &state)
@@ -112,7 +112,7 @@ void BM_ClickOrder(benchmark::State &state)
         w.main.repaint();
     }
     state.counters["orders"] = kOrders;
-    state.counters["lines"] = double(w.data.ZQ_nomenkl.recordCount());
+    state.counters["lines"] = double(w.data.orderLines.recordCount());
 }
 BENCHMARK(BM_ClickOrder)->Unit(benchmark::kMillisecond);
 

@@ -58,8 +58,8 @@ void BM_OpenSelection(benchmark::State &state)
             QApplication::processEvents();
         state.PauseTiming();
         const bool shown = p.counter.paints > paintsBefore && p.dialogs.shown == 0
-                           && p.data.ZQ_type_materials.recordCount() == p.catalogue.materials()
-                           && p.data.ZQ_type_paints.recordCount() == p.catalogue.paints();
+                           && p.data.materials.recordCount() == p.catalogue.materials()
+                           && p.data.paints.recordCount() == p.catalogue.paints();
         p.windows.f_new_card.hide();
         QApplication::processEvents();
         state.ResumeTiming();

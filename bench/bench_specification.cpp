@@ -76,8 +76,8 @@ public:
             query.exec();
         }
         data.db.connection().commit();
-        data.ZQ_order.reopen();
-        data.ZQ_order.locate(QStringLiteral("id"), QString::number(kOrder), List::Match::Exact);
+        data.orders.reopen();
+        data.orders.locate(QStringLiteral("id"), QString::number(kOrder), List::Match::Exact);
         show();
     }
 
@@ -140,7 +140,7 @@ void BM_EnterAllLinesIntoOrder(benchmark::State &state)
         QApplication::processEvents();
     }
     w.check(state);
-    if (w.data.ZQ_nomenkl.recordCount() != lines)
+    if (w.data.orderLines.recordCount() != lines)
         state.SkipWithError("the lines were not stored");
     state.SetItemsProcessed(state.iterations() * lines);
 }
@@ -155,16 +155,16 @@ void BM_DeleteOneLineOfSpecification(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         // Back to N lines, the middle one current.
-        w.storeLines(lines - w.data.ZQ_nomenkl.recordCount());
-        w.data.ZQ_nomenkl.reopen();
-        w.data.ZQ_nomenkl.setRow(lines / 2);
+        w.storeLines(lines - w.data.orderLines.recordCount());
+        w.data.orderLines.reopen();
+        w.data.orderLines.setRow(lines / 2);
         QApplication::processEvents();
         state.ResumeTiming();
         w.panel().N11->trigger();
         QApplication::processEvents();
     }
     w.check(state);
-    if (w.data.ZQ_nomenkl.recordCount() != lines - 1)
+    if (w.data.orderLines.recordCount() != lines - 1)
         state.SkipWithError("the line was not deleted");
 }
 
@@ -176,7 +176,7 @@ void BM_BatchDeleteTickedLines(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         w.storeLines(lines);
-        w.data.ZQ_nomenkl.reopen();
+        w.data.orderLines.reopen();
         w.panel().N9->trigger();
         for (int i = 0; i < w.batch.chklst1->count(); ++i)
             w.batch.chklst1->item(i)->setCheckState(Qt::Checked);
@@ -186,7 +186,7 @@ void BM_BatchDeleteTickedLines(benchmark::State &state)
         QApplication::processEvents();
     }
     w.check(state);
-    if (w.data.ZQ_nomenkl.recordCount() != 0)
+    if (w.data.orderLines.recordCount() != 0)
         state.SkipWithError("the lines were not deleted");
     state.SetItemsProcessed(state.iterations() * lines);
 }

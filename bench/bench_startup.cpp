@@ -47,7 +47,7 @@ bool startOnce(Start &start, const benchfixture::OrdersFile &file)
     main.show();
     for (int round = 0; round < 10 && start.counter.paints == 0; ++round)
         QApplication::processEvents();
-    const List &orders = start.data->ZQ_order;
+    const List &orders = start.data->orders;
     return start.counter.paints > 0 && start.dialogs.shown == 0 && orders.recordCount() == file.orders()
            && orders.row() == file.orders() - 1;
 }

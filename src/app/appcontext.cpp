@@ -6,9 +6,16 @@
 AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder)
     : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder)
 {
-    pm1 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Products, data.ZQ_type_products);
+    // The shared lists go by the names the windows and their tests know them by.
+    data.products.setName(QStringLiteral("ZQ_type_products"));
+    data.materials.setName(QStringLiteral("ZQ_type_materials"));
+    data.paints.setName(QStringLiteral("ZQ_type_paints"));
+    data.orders.setName(QStringLiteral("ZQ_order"));
+    data.orderLines.setName(QStringLiteral("ZQ_nomenkl"));
+    data.lastLine.setName(QStringLiteral("ZQ_count_nom"));
+    pm1 = new CatalogueMenu(dialogs, data.runner, Catalogue::Products, data.products);
     pm1->setObjectName(QStringLiteral("pm1"));
-    pm3 = new CatalogueMenu(dialogs, data.ZQ_exe, Catalogue::Paints, data.ZQ_type_paints);
+    pm3 = new CatalogueMenu(dialogs, data.runner, Catalogue::Paints, data.paints);
     pm3->setObjectName(QStringLiteral("pm3"));
 }
 

@@ -40,7 +40,7 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     // a delete reopens the picker's list, the shared materials list and the
     // materials window's own list; "Просмотр" shows it in the materials window.
     CatalogueMenu *pm2 = F_sel_mat.pm2;
-    pm2->setReopenedAfterDelete({&F_sel_mat.list(), &data.ZQ_type_materials, &f_materials.ZQ_type_materials});
+    pm2->setReopenedAfterDelete({&F_sel_mat.list(), &data.materials, &f_materials.ZQ_type_materials});
     QObject::connect(pm2, &CatalogueMenu::viewRequested, &f_materials,
                      [this] { f_materials.viewRecord(F_sel_mat.list()); });
 

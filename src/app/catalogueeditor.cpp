@@ -33,13 +33,13 @@ List &CatalogueEditor::list(ListRole role) const
     MainData &data = m_context.data();
     switch (m_kind.catalogue) {
     case Catalogue::Products:
-        return data.ZQ_type_products;
+        return data.products;
     case Catalogue::Materials:
-        return data.ZQ_type_materials;
+        return data.materials;
     case Catalogue::Paints:
         break;
     }
-    return data.ZQ_type_paints;
+    return data.paints;
 }
 
 List &CatalogueEditor::workingList() const
@@ -66,7 +66,7 @@ void CatalogueEditor::setUpGrid(DataGrid *grid)
 CatalogueMenu *CatalogueEditor::addMenu(QWidget *parent)
 {
     auto *menu =
-        new CatalogueMenu(m_context.dialogs(), m_context.data().ZQ_exe, m_kind.catalogue, workingList(), parent);
+        new CatalogueMenu(m_context.dialogs(), m_context.data().runner, m_kind.catalogue, workingList(), parent);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     QList<List *> reopened;
     for (ListRole role : m_kind.afterMenuDelete)
@@ -86,7 +86,7 @@ void CatalogueEditor::addFields(QGridLayout *grid)
             QLineEdit *edit =
                 addField(grid, column, field.objectName, field.label, price ? QStringLiteral("0") : QString());
             if (price)
-                KeyFilter::install(edit, &Klava);
+                KeyFilter::install(edit, &filterDecimalKey);
             m_edits.append(edit);
         }
         grid->setColumnStretch(column, field.stretch);
@@ -141,7 +141,7 @@ void CatalogueEditor::insertClick()
     const CatalogueTexts typed = texts();
     const QString &nameColumn = m_kind.fields.first().column;
     try {
-        addCatalogueRecord(m_context.data().ZQ_exe, m_kind.catalogue, typed);
+        addCatalogueRecord(m_context.data().runner, m_kind.catalogue, typed);
         const QString name = trim32(typed.value(nameColumn));
         for (const Reopen &step : m_kind.afterAdd) {
             List &reopened = list(step.list);
@@ -174,7 +174,7 @@ void CatalogueEditor::editClick()
     const QString idText = QString::number(id);
     try {
         if (dialogs.question(kChangeCaption, kChangeQuestion)) {
-            update.run(m_context.data().ZQ_exe);
+            update.run(m_context.data().runner);
         } else {
             dialogs.message(kChangeCancelled);
             if (!m_kind.changeDeclinedReopens)
@@ -222,7 +222,7 @@ void CatalogueEditor::cellEdited(int row, const QString &field, const QString &t
     List &working = workingList();
     try {
         const QString idText = working.text(row, schema::id);
-        updateCatalogueCell(m_context.data().ZQ_exe, m_kind.catalogue, idText.toLongLong(), field, text);
+        updateCatalogueCell(m_context.data().runner, m_kind.catalogue, idText.toLongLong(), field, text);
         working.reopen();
         working.locate(schema::id, idText, List::Match::Exact);
     } catch (const CellEditError &refused) {
@@ -235,5 +235,5 @@ void CatalogueEditor::cellEdited(int row, const QString &field, const QString &t
 void CatalogueEditor::gridKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier)
-        deleteFromGrid(m_context.dialogs(), m_context.data().ZQ_exe, m_kind.catalogue, workingList());
+        deleteFromGrid(m_context.dialogs(), m_context.data().runner, m_kind.catalogue, workingList());
 }

@@ -100,7 +100,7 @@ void CatalogueTransferButton::importClick()
     if (dialogs.exec(preview) != QDialog::Accepted)
         return;
     try {
-        applyImport(data.ZQ_exe, plan);
+        applyImport(data.runner, plan);
     } catch (const CatalogueFileError &error) {
         dialogs.message(error.message());
         return;

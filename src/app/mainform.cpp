@@ -64,7 +64,7 @@ MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent) : 
     tabs->addTab(page, QStringLiteral("Калькулятор"));
 
     fields = new OrderFieldsPanel(page);
-    orders = new OrdersPanel(context.data().ZQ_order, context.mainSearch, page);
+    orders = new OrdersPanel(context.data().orders, context.mainSearch, page);
     specification = new SpecificationPanel(context, page);
     fields->setEnterChainEnd(specification->btn_podbor);
     connect(specification->btn_podbor, &QPushButton::clicked, this, &MainForm::btn_podborClick);
@@ -110,8 +110,8 @@ void MainForm::startUp(const QString &role)
             m_context.dialogs().message(QStringLiteral("Некорректные данные для подключения БД!"));
     }
     applyRole(role);
-    if (data.ZQ_order.isOpen())
-        data.ZQ_order.last();
+    if (data.orders.isOpen())
+        data.orders.last();
 }
 
 void MainForm::applyRole(const QString &role)
@@ -168,7 +168,7 @@ OrderFields MainForm::typedFields() const
 
 void MainForm::showOrder(qint64 id)
 {
-    List &list = m_context.data().ZQ_order;
+    List &list = m_context.data().orders;
     list.close();
     list.open();
     list.locate(schema::id, QString::number(id), List::Match::Exact);
@@ -191,7 +191,7 @@ void MainForm::btn2Click()
     MainData &data = m_context.data();
     qint64 id = 0;
     try {
-        id = createOrder(data.ZQ_exe, typedFields(), project, m_context.now());
+        id = createOrder(data.runner, typedFields(), project, m_context.now());
     } catch (const CostTextError &error) {
         dialogs.message(error.message());
         return;
@@ -203,7 +203,7 @@ void MainForm::btn2Click()
 
     // The order is stored; the orders list now runs in id order with the new order current.
     try {
-        List &list = data.ZQ_order;
+        List &list = data.orders;
         list.close();
         list.setStatement(statements::kOrdersById);
         showOrder(id);
@@ -221,7 +221,7 @@ void MainForm::btn2Click()
 void MainForm::DBGrid1CellClick()
 {
     MainData &data = m_context.data();
-    const List &order = data.ZQ_order;
+    const List &order = data.orders;
     fields->e_order_name->setText(order.text(schema::forder_FIO));
     fields->e_order_sign->setText(order.text(schema::forder_sign));
     fields->e_order_comment->setText(order.text(schema::forder_comment));
@@ -239,7 +239,7 @@ void MainForm::DBGrid1CellClick()
     const QString id = order.text(schema::id);
     if (!id.isEmpty()) {
         try {
-            List &lines = data.ZQ_nomenkl;
+            List &lines = data.orderLines;
             lines.close();
             lines.setStatement(orderstatements::kLinesOfOrderByName, {id.toLongLong()});
             lines.open();
@@ -248,13 +248,13 @@ void MainForm::DBGrid1CellClick()
         }
     }
     specification->showSpecificationView();
-    DbGridEhOpti(specification->dbgrdh1, &data.ZQ_nomenkl);
+    DbGridEhOpti(specification->dbgrdh1, &data.orderLines);
 }
 
 void MainForm::btn3Click()
 {
     Dialogs &dialogs = m_context.dialogs();
-    List &orders = m_context.data().ZQ_order;
+    List &orders = m_context.data().orders;
     if (!orders.hasCurrent()) {
         dialogs.message(kNoOrder);
         return;
@@ -263,7 +263,7 @@ void MainForm::btn3Click()
         return;
     const qint64 id = orders.integer(schema::id);
     try {
-        changeOrder(m_context.data().ZQ_exe, id, typedFields());
+        changeOrder(m_context.data().runner, id, typedFields());
     } catch (const DbError &error) {
         if (!showRefusedChange(dialogs, error))
             dialogs.message(kChangeFailed);
@@ -280,7 +280,7 @@ void MainForm::btn3Click()
 void MainForm::N7Click()
 {
     Dialogs &dialogs = m_context.dialogs();
-    List &orders = m_context.data().ZQ_order;
+    List &orders = m_context.data().orders;
     if (!orders.hasCurrent()) {
         dialogs.message(kNoOrder);
         return;
@@ -288,7 +288,7 @@ void MainForm::N7Click()
     if (!confirmRecordTime(dialogs, kDeleteTexts, orders.text(schema::forder_create)))
         return;
     try {
-        deleteOrder(m_context.data().ZQ_exe, orders.integer(schema::id));
+        deleteOrder(m_context.data().runner, orders.integer(schema::id));
     } catch (const DbError &error) {
         if (!showRefusedChange(dialogs, error))
             dialogs.message(kDeleteFailed);

@@ -162,8 +162,7 @@ void NewCardForm::buildProducts()
     e_thick = addEdit(g, "e_thick", {400, 40, 80, 26}, QStringLiteral("0"));
     chbx_product = addCheckBox(g, "chbx_product", 504, 44, QStringLiteral("Выбрано"), Qt::red);
 
-    dbgrdh1 =
-        addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().ZQ_type_products, &selectionSearch);
+    dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().products, &selectionSearch);
 
     connect(BitBtn3, &QPushButton::clicked, this, &NewCardForm::BitBtn3Click);
     connect(chbx_product, &QCheckBox::toggled, this, &NewCardForm::chbx_productClick);
@@ -186,8 +185,7 @@ void NewCardForm::buildMaterials()
     chbx_fltr_mat = addCheckBox(g, "chbx_fltr_mat", 394, 44, QStringLiteral("Фильтр"), Qt::blue,
                                 QStringLiteral("Фильтр списка материалов по изделию"));
 
-    dbgrdh2 = addGrid(g, "dbgrdh2", {8, 74, 901, 180}, kMaterialColumns, &m_context.data().ZQ_type_materials,
-                      &selectionSearch);
+    dbgrdh2 = addGrid(g, "dbgrdh2", {8, 74, 901, 180}, kMaterialColumns, &m_context.data().materials, &selectionSearch);
 
     connect(BitBtn4, &QPushButton::clicked, this, &NewCardForm::BitBtn4Click);
     connect(chbx_fltr_mat, &QCheckBox::toggled, this, &NewCardForm::chbx_fltr_matClick);
@@ -209,8 +207,7 @@ void NewCardForm::buildPaints()
     chbx_fltr_paint = addCheckBox(g, "chbx_fltr_paint", 444, 44, QStringLiteral("Фильтр"), Qt::blue,
                                   QStringLiteral("Фильтр списка красок по изделию"));
 
-    dbgrdh3 =
-        addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_context.data().ZQ_type_paints, &selectionSearch);
+    dbgrdh3 = addGrid(g, "dbgrdh3", {8, 74, 588, 148}, kPaintColumns, &m_context.data().paints, &selectionSearch);
 
     connect(BitBtn2, &QPushButton::clicked, this, &NewCardForm::BitBtn2Click);
     connect(chbx_fltr_paint, &QCheckBox::toggled, this, &NewCardForm::chbx_fltr_paintClick);
@@ -243,9 +240,9 @@ void NewCardForm::buildAdd()
 
 void NewCardForm::setUpKeyboard()
 {
-    KeyFilter::install(e_quntity, &Klava2);
+    KeyFilter::install(e_quntity, &filterWholeKey);
     for (QLineEdit *edit : {e_length, e_width, e_thick})
-        KeyFilter::install(edit, &Klava);
+        KeyFilter::install(edit, &filterDecimalKey);
 
     m_enterMoves = {
         {e_quntity, e_length},   {e_length, e_width},      {e_width, e_thick},       {e_thick, chbx_product},
@@ -279,9 +276,9 @@ void NewCardForm::openSelection()
     reporting([this] {
         MainData &data = m_context.data();
         const std::pair<List *, const QString *> ordered[] = {
-            {&data.ZQ_type_products, &statements::kProductsByName},
-            {&data.ZQ_type_materials, &statements::kMaterialsByName},
-            {&data.ZQ_type_paints, &statements::kPaintsByName},
+            {&data.products, &statements::kProductsByName},
+            {&data.materials, &statements::kMaterialsByName},
+            {&data.paints, &statements::kPaintsByName},
         };
         for (const auto &[list, statement] : ordered)
             reopenWith(*list, *statement);
@@ -290,9 +287,9 @@ void NewCardForm::openSelection()
         show();
         raise();
         activateWindow();
-        DbGridEhOpti(dbgrdh1, &data.ZQ_type_products);
-        DbGridEhOpti(dbgrdh2, &data.ZQ_type_materials);
-        DbGridEhOpti(dbgrdh3, &data.ZQ_type_paints);
+        DbGridEhOpti(dbgrdh1, &data.products);
+        DbGridEhOpti(dbgrdh2, &data.materials);
+        DbGridEhOpti(dbgrdh3, &data.paints);
         dbgrdh1->setFocus();
     });
 }
@@ -312,7 +309,7 @@ std::optional<int> NewCardForm::chosenItem(const QComboBox *box)
 
 void NewCardForm::takeProductDefaults()
 {
-    const List &products = m_context.data().ZQ_type_products;
+    const List &products = m_context.data().products;
     cbb3->setCurrentIndex(defaultItemIndex(kPriceTypes, products.text(schema::fproduct_type_price_mat)));
     cbb1->setCurrentIndex(defaultItemIndex(kPaintingMethods, products.text(schema::fproduct_type_price_paint)));
 }
@@ -320,19 +317,18 @@ void NewCardForm::takeProductDefaults()
 void NewCardForm::applyProductFilters(FilterVariant variant)
 {
     MainData &data = m_context.data();
-    const QString materials = data.ZQ_type_products.text(schema::fproduct_fltr_mat);
-    const QString paints = data.ZQ_type_products.text(schema::fproduct_fltr_paint);
+    const QString materials = data.products.text(schema::fproduct_fltr_mat);
+    const QString paints = data.products.text(schema::fproduct_fltr_paint);
     const bool showAllWhenBlank = variant == FilterVariant::Enter;
-    if (narrowToFilterList(data.ZQ_type_materials, FilterKind::Materials, materials, showAllWhenBlank))
+    if (narrowToFilterList(data.materials, FilterKind::Materials, materials, showAllWhenBlank))
         chbx_fltr_mat->setChecked(true);
-    if (narrowToFilterList(data.ZQ_type_paints, FilterKind::Paints, paints, showAllWhenBlank))
+    if (narrowToFilterList(data.paints, FilterKind::Paints, paints, showAllWhenBlank))
         chbx_fltr_paint->setChecked(true);
 }
 
 void NewCardForm::takePlywoodThickness()
 {
-    const std::optional<QString> thickness =
-        plywoodThickness(m_context.data().ZQ_type_materials.text(schema::fmaterial_name));
+    const std::optional<QString> thickness = plywoodThickness(m_context.data().materials.text(schema::fmaterial_name));
     if (thickness)
         e_thick->setText(*thickness);
 }
@@ -417,13 +413,13 @@ void NewCardForm::chbx_productClick()
 void NewCardForm::chbx_fltr_matClick()
 {
     if (!chbx_fltr_mat->isChecked())
-        reporting([this] { reopenWith(m_context.data().ZQ_type_materials, statements::kMaterials); });
+        reporting([this] { reopenWith(m_context.data().materials, statements::kMaterials); });
 }
 
 void NewCardForm::chbx_fltr_paintClick()
 {
     if (!chbx_fltr_paint->isChecked())
-        reporting([this] { reopenWith(m_context.data().ZQ_type_paints, statements::kPaints); });
+        reporting([this] { reopenWith(m_context.data().paints, statements::kPaints); });
 }
 
 // Clears a "Фильтр" box; the list shows every record afterwards even when the box
@@ -446,7 +442,7 @@ void NewCardForm::BitBtn1Click()
     }
 
     MainData &data = m_context.data();
-    const LineInput line = selectedLine(data.ZQ_type_products, data.ZQ_type_materials, data.ZQ_type_paints,
+    const LineInput line = selectedLine(data.products, data.materials, data.paints,
                                         {e_quntity->text(), e_length->text(), e_width->text(), e_thick->text(),
                                          cbb3->currentText(), chosenItem(cbb3), cbb1->currentText(), chosenItem(cbb1)});
 
@@ -463,8 +459,8 @@ void NewCardForm::BitBtn1Click()
     reporting([this, &data, &line] {
         for (QCheckBox *box : {chbx_product, chbx_material, chbx_paint})
             box->setChecked(false);
-        clearFilterBox(chbx_fltr_paint, data.ZQ_type_paints, statements::kPaints);
-        clearFilterBox(chbx_fltr_mat, data.ZQ_type_materials, statements::kMaterials);
+        clearFilterBox(chbx_fltr_paint, data.paints, statements::kPaints);
+        clearFilterBox(chbx_fltr_mat, data.materials, statements::kMaterials);
         ListBox1->addItem(line.productName);
         dbgrdh1->setFocus();
     });

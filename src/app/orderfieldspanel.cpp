@@ -61,7 +61,7 @@ OrderFieldsPanel::OrderFieldsPanel(QWidget *parent) : QGroupBox(QStringLiteral("
         edit->installEventFilter(this);
     }
     for (QLineEdit *edit : {e_podbor_paint, e_design, e_fitting, e_delivery})
-        KeyFilter::install(edit, &Klava);
+        KeyFilter::install(edit, &filterDecimalKey);
 }
 
 void OrderFieldsPanel::btn6Click()

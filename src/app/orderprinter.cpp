@@ -31,14 +31,14 @@ void OrderPrinter::btn4Click()
         return;
     }
     // The specification list opens with the first click on an order.
-    if (!m_data.ZQ_nomenkl.isOpen() || !m_data.ZQ_order.isOpen() || !m_data.ZQ_order.hasCurrent()) {
+    if (!m_data.orderLines.isOpen() || !m_data.orders.isOpen() || !m_data.orders.hasCurrent()) {
         m_dialogs.detailedMessage(kNothingToPrint, QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
         return;
     }
 
     std::unique_ptr<OrderDocument> document;
     try {
-        document = std::make_unique<OrderDocument>(TemplateFile::load(path), m_data.ZQ_order, m_data.ZQ_nomenkl);
+        document = std::make_unique<OrderDocument>(TemplateFile::load(path), m_data.orders, m_data.orderLines);
         QProgressDialog progress(QStringLiteral("Построение документа…"), QString(), 0, 1, m_window);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(400);

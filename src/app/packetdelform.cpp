@@ -42,7 +42,7 @@ void PacketDelForm::fill(qint64 orderId)
     show();
     raise();
     chklst1->clear();
-    List &lines = m_context.data().ZQ_nomenkl;
+    List &lines = m_context.data().orderLines;
     if (!lines.isOpen())
         return;
     lines.first();

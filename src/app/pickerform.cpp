@@ -86,7 +86,7 @@ PickerForm::PickerForm(AppContext &context, const Kind &kind, const QList<DataGr
 
 void PickerForm::openForRow(int row)
 {
-    List &products = m_context.data().ZQ_type_products;
+    List &products = m_context.data().products;
     QString filterList;
     try {
         const QString product = m_context.project()->cell(ProjectColumn::ProductName, row);

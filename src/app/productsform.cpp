@@ -190,25 +190,25 @@ void ProductsForm::viewClick()
 
 void ProductsForm::pm1ViewClick()
 {
-    m_editor.viewRecord(m_context.data().ZQ_type_products);
+    m_editor.viewRecord(m_context.data().products);
 }
 
 void ProductsForm::btn_add_matClick()
 {
     MainData &data = m_context.data();
-    List &products = data.ZQ_type_products;
+    List &products = data.products;
     if (!products.hasCurrent()) {
         m_context.dialogs().message(kNoProduct);
         return;
     }
-    if (!data.ZQ_type_materials.hasCurrent()) {
+    if (!data.materials.hasCurrent()) {
         m_context.dialogs().message(kNoMaterial);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.ZQ_exe, FilterKind::Materials, productId.toLongLong(),
-                           products.text(schema::fproduct_fltr_mat), data.ZQ_type_materials.integer(kId));
+        appendToFilterList(data.runner, FilterKind::Materials, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_mat), data.materials.integer(kId));
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
@@ -223,19 +223,19 @@ void ProductsForm::btn_add_matClick()
 void ProductsForm::btn_add_paintClick()
 {
     MainData &data = m_context.data();
-    List &products = data.ZQ_type_products;
+    List &products = data.products;
     if (!products.hasCurrent()) {
         m_context.dialogs().message(kNoProduct);
         return;
     }
-    if (!data.ZQ_type_paints.hasCurrent()) {
+    if (!data.paints.hasCurrent()) {
         m_context.dialogs().message(kNoPaint);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.ZQ_exe, FilterKind::Paints, productId.toLongLong(),
-                           products.text(schema::fproduct_fltr_paint), data.ZQ_type_paints.integer(kId));
+        appendToFilterList(data.runner, FilterKind::Paints, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_paint), data.paints.integer(kId));
         products.reopen();
         products.locate(kId, productId, List::Match::Exact);
     } catch (const DbError &error) {
@@ -255,14 +255,14 @@ void ProductsForm::btn_clear_paintClick()
 
 void ProductsForm::clearFilter(FilterKind kind)
 {
-    List &products = m_context.data().ZQ_type_products;
+    List &products = m_context.data().products;
     if (!products.hasCurrent()) {
         m_context.dialogs().message(kNoProduct);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        clearFilterList(m_context.data().ZQ_exe, kind, productId.toLongLong());
+        clearFilterList(m_context.data().runner, kind, productId.toLongLong());
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);

@@ -26,7 +26,7 @@ SelMatForm::SelMatForm(AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("F_sel_mat"));
     setWindowTitle(QStringLiteral("Выбор материала"));
-    pm2 = new CatalogueMenu(context.dialogs(), context.data().ZQ_exe, Catalogue::Materials, list(), this);
+    pm2 = new CatalogueMenu(context.dialogs(), context.data().runner, Catalogue::Materials, list(), this);
     pm2->setObjectName(QStringLiteral("pm2"));
     DBGrid1->setPopupMenu(pm2);
 }

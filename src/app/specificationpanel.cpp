@@ -102,7 +102,7 @@ SpecificationPanel::SpecificationPanel(AppContext &context, QWidget *parent)
     dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
     dbgrdh1->setGeometry(hyprgrd1->geometry());
     dbgrdh1->setColumns(kSpecificationColumns);
-    dbgrdh1->setList(&context.data().ZQ_nomenkl);
+    dbgrdh1->setList(&context.data().orderLines);
     QPalette cream = dbgrdh1->palette();
     cream.setColor(QPalette::Base, kCream);
     dbgrdh1->setPalette(cream);
@@ -264,17 +264,17 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
 {
     MainData &data = m_context.data();
     Dialogs &dialogs = m_context.dialogs();
-    if (!data.ZQ_order.isOpen() || !data.ZQ_order.hasCurrent()) {
+    if (!data.orders.isOpen() || !data.orders.hasCurrent()) {
         dialogs.message(messages::kNoOrder);
         return;
     }
-    const qint64 orderId = data.ZQ_order.integer(schema::id);
+    const qint64 orderId = data.orders.integer(schema::id);
     const RecordTimeTexts texts{messages::kEnterAll.questionCaption, question, messages::kEnterAll.cancelled,
                                 inputCaption};
-    if (!confirmRecordTime(dialogs, texts, data.ZQ_order.text(schema::forder_create)))
+    if (!confirmRecordTime(dialogs, texts, data.orders.text(schema::forder_create)))
         return;
     try {
-        enterLinesIntoOrder(data.ZQ_exe, orderId, *hyprgrd1, first, last);
+        enterLinesIntoOrder(data.runner, orderId, *hyprgrd1, first, last);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -295,13 +295,13 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
 void SpecificationPanel::BitBtn1Click()
 {
     MainData &data = m_context.data();
-    const QString id = data.ZQ_order.text(schema::id);
+    const QString id = data.orders.text(schema::id);
     if (id.isEmpty())
         return;
     try {
-        data.ZQ_nomenkl.close();
-        data.ZQ_nomenkl.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
-        data.ZQ_nomenkl.open();
+        data.orderLines.close();
+        data.orderLines.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
+        data.orderLines.open();
     } catch (const DbError &error) {
         showDbError(m_context.dialogs(), error);
     }
@@ -310,15 +310,15 @@ void SpecificationPanel::BitBtn1Click()
 
 qint64 SpecificationPanel::specificationOrderId() const
 {
-    const List &lines = m_context.data().ZQ_nomenkl;
+    const List &lines = m_context.data().orderLines;
     if (lines.boundValues().size() == 1)
         return lines.boundValues().constFirst().toLongLong();
-    return m_context.data().ZQ_order.integer(schema::id);
+    return m_context.data().orders.integer(schema::id);
 }
 
 void SpecificationPanel::N11Click()
 {
-    const List &lines = m_context.data().ZQ_nomenkl;
+    const List &lines = m_context.data().orderLines;
     if (!lines.isOpen() || !lines.hasCurrent())
         return;
     // The totals written are those of the order the line belongs to.
@@ -334,7 +334,7 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
     Dialogs &dialogs = context.dialogs();
     std::optional<QString> stamp;
     try {
-        stamp = orderStamp(data.ZQ_exe, orderId);
+        stamp = orderStamp(data.runner, orderId);
     } catch (const DbError &error) {
         if (!showRefusedChange(dialogs, error))
             dialogs.error(messages::deleteFailed(error.message()));
@@ -347,7 +347,7 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
     if (!confirmRecordTime(dialogs, confirmation, *stamp, separators))
         return;
     try {
-        deleteLinesOfOrder(data.ZQ_exe, orderId, lineIds);
+        deleteLinesOfOrder(data.runner, orderId, lineIds);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -368,7 +368,7 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
 
 void SpecificationPanel::N13Click()
 {
-    List &lines = m_context.data().ZQ_nomenkl;
+    List &lines = m_context.data().orderLines;
     if (!lines.isOpen())
         return;
     const ProjectGrid::UpdateScope updating(*hyprgrd1);
@@ -389,7 +389,7 @@ void SpecificationPanel::N13Click()
 
 void SpecificationPanel::N14Click()
 {
-    List &lines = m_context.data().ZQ_nomenkl;
+    List &lines = m_context.data().orderLines;
     if (!lines.isOpen() || !lines.hasCurrent())
         return;
     const QStringList cells = projectCellsOfLine(lines, lines.row());

@@ -82,8 +82,8 @@ int runPrint(const QStringList &arguments)
         return fail(QStringLiteral("база данных %1: %2").arg(dbPath, error.message()));
     }
 
-    List orders(db, QStringLiteral("ZQ_order"), documentstatements::kOrder);
-    List lines(db, QStringLiteral("ZQ_nomenkl"), documentstatements::kLines);
+    List orders(db, QStringLiteral("order"), documentstatements::kOrder);
+    List lines(db, QStringLiteral("lines"), documentstatements::kLines);
     try {
         orders.setStatement(documentstatements::kOrder, {id});
         lines.setStatement(documentstatements::kLines, {id});

@@ -26,7 +26,7 @@ int runWords(const QStringList &arguments)
         return 2;
     }
     try {
-        printOut(SumNumToFull(*amount));
+        printOut(amountInWords(*amount));
     } catch (const AmountError &error) {
         printError(QStringLiteral("words: ") + QString::fromUtf8(error.what()));
         return 2;

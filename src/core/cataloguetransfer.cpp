@@ -104,7 +104,7 @@ QString cleanedPrice(const QString &text)
 // The value the pricing reads from a price text; none for a text that is no number.
 std::optional<double> priceValue(const QString &text)
 {
-    return parseNumber(remove32(cleanedPrice(text)));
+    return parseNumber(cleanNumberText(cleanedPrice(text)));
 }
 
 // A filter list in its plain form, "3,7,12"; an empty text for an empty list.

@@ -179,7 +179,7 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
-QChar Klava(QChar c)
+QChar filterDecimalKey(QChar c)
 {
     if ((c >= QChar('0') && c <= QChar('9')) || c.unicode() == 8 || c.unicode() == 13)
         return c;
@@ -188,14 +188,14 @@ QChar Klava(QChar c)
     return QChar(' ');
 }
 
-QChar Klava2(QChar c)
+QChar filterWholeKey(QChar c)
 {
     if ((c >= QChar('0') && c <= QChar('9')) || c.unicode() == 8 || c.unicode() == 13)
         return c;
     return QChar(' ');
 }
 
-QString MyZeroAdd(const QString &text)
+QString completeCost(const QString &text)
 {
     const qsizetype comma = text.indexOf(QChar(','));
     if (comma < 0)
@@ -208,7 +208,7 @@ QString MyZeroAdd(const QString &text)
     return text + QStringLiteral("0");
 }
 
-QString remove32(const QString &text)
+QString cleanNumberText(const QString &text)
 {
     QString c = text;
     c.remove(QChar(' '));

@@ -32,15 +32,16 @@ QString currencyText(double value);
 // comma without digits on both sides (",5", "5,") or an empty text fail.
 std::optional<double> parseNumber(const QString &text);
 
-// Key filters of the number fields: decimal (Klava) and whole numbers (Klava2).
-QChar Klava(QChar c);
-QChar Klava2(QChar c);
+// Key filters of the number fields: what a typed character becomes in a decimal field and in a
+// whole-number field.
+QChar filterDecimalKey(QChar c);
+QChar filterWholeKey(QChar c);
 
 // Gives a money text two decimals: "7" -> "7,00", "7,5" -> "7,50", "5," -> "5,00".
-QString MyZeroAdd(const QString &text);
+QString completeCost(const QString &text);
 
 // Drops blanks and group separators and cuts decimals beyond two: "1 500,009" -> "1500,00".
-QString remove32(const QString &text);
+QString cleanNumberText(const QString &text);
 
 // Leave-field cleanings.
 QString cleanCostField(const QString &text);     // order cost fields: empty becomes "0,00"

@@ -18,7 +18,7 @@ double costOf(const ProjectTable &project, int column, int row)
     const QString text = project.cell(column, row);
     if (text.isEmpty())
         return 0;
-    if (const std::optional<double> value = parseNumber(remove32(text)))
+    if (const std::optional<double> value = parseNumber(cleanNumberText(text)))
         return *value;
     throw CostTextError(QStringLiteral("В проекте спецификации в строке %1 столбца «%2» стоит «%3» — это не число. "
                                        "Исправьте ячейку и повторите; ничего не записано.")
@@ -51,8 +51,8 @@ qint64 createOrder(const StatementRunner &runner, const OrderFields &fields, con
         orderstatements::kInsertOrder,
         {trim32(fields.name), trim32(fields.sign), trim32(fields.comment), recordStamp(now),
          amountText(totals.material), amountText(totals.total), recordDate(now), amountText(totals.painting),
-         fields.phone, fields.address, MyZeroAdd(fields.podbor), MyZeroAdd(fields.design), MyZeroAdd(fields.fitting),
-         MyZeroAdd(fields.delivery), fields.manager});
+         fields.phone, fields.address, completeCost(fields.podbor), completeCost(fields.design),
+         completeCost(fields.fitting), completeCost(fields.delivery), fields.manager});
     if (hasLines) {
         QList<QVariantList> lines;
         lines.reserve(last);
@@ -90,7 +90,7 @@ void changeOrder(const StatementRunner &runner, qint64 id, const OrderFields &fi
         const QString value = trim32(change.text);
         if (value.isEmpty())
             continue;
-        runner.exec(orderstatements::setOrderColumn(change.column), {change.cost ? MyZeroAdd(value) : value, id});
+        runner.exec(orderstatements::setOrderColumn(change.column), {change.cost ? completeCost(value) : value, id});
     }
     transaction.commit();
 }

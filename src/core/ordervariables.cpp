@@ -82,7 +82,7 @@ std::optional<QString> OrderVariables::value(const QString &name) const
 double OrderVariables::number(const QString &variable, const QString &column, bool trimmed) const
 {
     const QString stored = m_field(column);
-    const std::optional<double> v = parseNumber(remove32(trimmed ? trim32(stored) : stored));
+    const std::optional<double> v = parseNumber(cleanNumberText(trimmed ? trim32(stored) : stored));
     if (!v)
         throw VariableError(QStringLiteral("%1: в поле %2 заказа не число: \"%3\"").arg(variable, column, stored));
     return *v;
@@ -105,7 +105,7 @@ QString OrderVariables::itogoAllProp() const
         const QString line = trim32(m_lineTotals.at(i));
         if (line.isEmpty())
             continue;
-        const std::optional<double> v = parseNumber(remove32(line));
+        const std::optional<double> v = parseNumber(cleanNumberText(line));
         if (!v)
             throw VariableError(QStringLiteral("%1: в строке %2 спецификации стоимость не число: \"%3\"")
                                     .arg(variable)
@@ -119,7 +119,7 @@ QString OrderVariables::itogoAllProp() const
     if (!(total > 0))
         return QString();
     try {
-        return SumNumToFull(total);
+        return amountInWords(total);
     } catch (const AmountError &error) {
         throw VariableError(QStringLiteral("%1: %2").arg(variable, QString::fromUtf8(error.what())));
     }

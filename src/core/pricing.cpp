@@ -102,7 +102,7 @@ std::optional<double> readCataloguePrice(const QString &field)
     const QString text = trim32(field);
     if (text.isEmpty())
         return 0.0;
-    return parseNumber(remove32(text));
+    return parseNumber(cleanNumberText(text));
 }
 
 void PricedCells::set(int column, const QString &text)

@@ -56,7 +56,7 @@ std::optional<int> matchPriceType(const QString &text);
 std::optional<int> matchPaintingMethod(const QString &text);
 
 // Reads a catalogue price field: trimmed, an empty text is 0; otherwise cleaned by
-// remove32 (group separators dropped, decimals beyond two cut) and read as a number.
+// cleanNumberText (group separators dropped, decimals beyond two cut) and read as a number.
 // No value when the cleaned text is not a number.
 std::optional<double> readCataloguePrice(const QString &field);
 

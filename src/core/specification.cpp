@@ -35,7 +35,7 @@ std::optional<double> storedNumber(const QString &text)
     const QString trimmed = trim32(text);
     if (trimmed.isEmpty())
         return 0.0;
-    return parseNumber(remove32(trimmed));
+    return parseNumber(cleanNumberText(trimmed));
 }
 
 // The totals as the order stores them after a deletion; a sum too large for that
@@ -152,21 +152,21 @@ OrderTotals deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId, co
 
 void reopenAfterLinesDeleted(MainData &data, qint64 orderId)
 {
-    if (data.ZQ_nomenkl.isOpen())
-        data.ZQ_nomenkl.reopen();
-    data.ZQ_order.reopen();
-    data.ZQ_order.locate(QStringLiteral("id"), QString::number(orderId), List::Match::Exact);
+    if (data.orderLines.isOpen())
+        data.orderLines.reopen();
+    data.orders.reopen();
+    data.orders.locate(QStringLiteral("id"), QString::number(orderId), List::Match::Exact);
 }
 
 void reopenAfterLinesEntered(MainData &data, qint64 orderId)
 {
-    data.ZQ_order.close();
-    data.ZQ_order.setStatement(statements::kOrdersById);
-    data.ZQ_order.open();
-    data.ZQ_order.locate(QStringLiteral("id"), QString::number(orderId), List::Match::Exact);
-    if (data.ZQ_nomenkl.isOpen()) {
-        data.ZQ_nomenkl.reopen();
-        data.ZQ_nomenkl.last();
+    data.orders.close();
+    data.orders.setStatement(statements::kOrdersById);
+    data.orders.open();
+    data.orders.locate(QStringLiteral("id"), QString::number(orderId), List::Match::Exact);
+    if (data.orderLines.isOpen()) {
+        data.orderLines.reopen();
+        data.orderLines.last();
     }
 }
 

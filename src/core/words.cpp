@@ -63,7 +63,7 @@ QString groupInWords(const Group &g)
 
 }  // namespace
 
-QString SumNumToFull(double x)
+QString amountInWords(double x)
 {
     if (!std::isfinite(x) || x <= 0)
         throw AmountError("Сумма прописью: сумма должна быть больше нуля");

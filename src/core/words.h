@@ -15,4 +15,4 @@ inline constexpr double kMaxAmountInWords = 999999999999.99;
 
 // Writes an amount of money in Russian words: "один миллион пятьсот рублей 00 копеек".
 // Amounts of zero or less, above kMaxAmountInWords or not finite raise AmountError.
-QString SumNumToFull(double x);
+QString amountInWords(double x);

@@ -35,11 +35,11 @@ OrderDocument::OrderDocument(ReportTemplate report, const List &orders, const Li
       m_variables([this](const QString &column) { return m_order.value(column.toLower()); }, lineTotals(lines))
 {
     m_document = std::make_unique<ReportDocument>(
-        std::move(report), ExpressionEvaluator([this](const QString &name) { return frxrprt1GetValue(name); },
+        std::move(report), ExpressionEvaluator([this](const QString &name) { return variableValue(name); },
                                                {{kDataSetName, m_lines.get()}}));
 }
 
-std::optional<QString> OrderDocument::frxrprt1GetValue(const QString &name) const
+std::optional<QString> OrderDocument::variableValue(const QString &name) const
 {
     try {
         return m_variables.value(name);

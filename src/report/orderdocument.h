@@ -26,7 +26,7 @@ public:
 
     // The callback that answers the template's variables by name: the order's
     // variables, nothing for any other name; ReportError when one cannot be computed.
-    std::optional<QString> frxrprt1GetValue(const QString &name) const;
+    std::optional<QString> variableValue(const QString &name) const;
 
     const ReportDocument &document() const { return *m_document; }
     const OrderVariables &variables() const { return m_variables; }

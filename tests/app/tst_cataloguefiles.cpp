@@ -218,7 +218,7 @@ void TestCatalogueFiles::confirmedImportWritesAndReopensLists()
     QCOMPARE(app.dialogs.messages(), QStringList{"Импорт выполнен: добавлено 1, изменено 1"});
     QCOMPARE(app.count("ttype_materials"), before + 1);
     QCOMPARE(app.stored("ttype_materials", {"fmaterial_price_m2"}, 1), QStringList{"700"});
-    QCOMPARE(app.data.ZQ_type_materials.recordCount(), before + 1);
+    QCOMPARE(app.data.materials.recordCount(), before + 1);
     QCOMPARE(form.ZQ_type_materials.recordCount(), before + 1);
 }
 
@@ -252,14 +252,14 @@ void TestCatalogueFiles::backupAndRestore()
     checkDatabaseFile(copy);
 
     QVERIFY(app.exec("delete from ttype_materials where id > 2"));
-    app.data.ZQ_type_materials.reopen();
+    app.data.materials.reopen();
     app.windows->f_materials.ZQ_type_materials.reopen();
     app.dialogs.files.enqueue(copy);
     app.dialogs.answers.enqueue(true);
     button->actRestore->trigger();
 
     QCOMPARE(app.count("ttype_materials"), materials);
-    QCOMPARE(app.data.ZQ_type_materials.recordCount(), materials);
+    QCOMPARE(app.data.materials.recordCount(), materials);
     QCOMPARE(app.windows->f_materials.ZQ_type_materials.recordCount(), materials);
     QVERIFY(QFile::exists(app.dbPath() + ".bak"));
     QVERIFY(app.dialogs.messages().last().startsWith("База данных восстановлена из копии"));

@@ -126,9 +126,9 @@ private slots:
         });
         const QStringList messages = app.dialogs.messages();
         QVERIFY(!messages.contains(kBadConnection));
-        QCOMPARE(app.data.ZQ_type_materials.isOpen(), readable);
+        QCOMPARE(app.data.materials.isOpen(), readable);
         if (readable) {
-            QVERIFY(app.data.ZQ_type_materials.recordCount() > 0);
+            QVERIFY(app.data.materials.recordCount() > 0);
             QVERIFY(app.dialogs.shown.isEmpty());
             run(app, Command::AddMaterialToFilter);
         }
@@ -161,7 +161,7 @@ private slots:
         button->actRestore->trigger();
         QVERIFY2(app.dialogs.messages().last().startsWith(QStringLiteral("База данных восстановлена из копии")),
                  qPrintable(app.dialogs.messages().join(QLatin1Char('|'))));
-        QCOMPARE(app.data.ZQ_order.recordCount(), 2);
+        QCOMPARE(app.data.orders.recordCount(), 2);
         // The damaged content is kept beside the file as it was.
         QVERIFY(QFileInfo(app.dbPath() + QStringLiteral(".bak")).size() > 0);
 

@@ -124,7 +124,7 @@ private slots:
         QFETCH(qint64, firstId);
         AppFixture app;
         MainForm &main = app.main();
-        List &orders = app.data.ZQ_order;
+        List &orders = app.data.orders;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(titleOf(main.orders->DBGrid1, field), title);
@@ -146,16 +146,16 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         clickTitle(main.orders->DBGrid1, QStringLiteral("forder_FIO"));
-        QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by forder_FIO asc"));
+        QCOMPARE(app.data.orders.statement(), QStringLiteral("select * from torder order by forder_FIO asc"));
         clickTitle(main.orders->DBGrid1, QStringLiteral("id"));
-        QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by id asc"));
+        QCOMPARE(app.data.orders.statement(), QStringLiteral("select * from torder order by id asc"));
         clickTitle(main.orders->DBGrid1, QStringLiteral("id"));
-        QCOMPARE(app.data.ZQ_order.statement(), QStringLiteral("select * from torder order by id asc"));
+        QCOMPARE(app.data.orders.statement(), QStringLiteral("select * from torder order by id asc"));
         // The columns are laid out again over the re-read records.
         QCOMPARE(titleOf(main.orders->DBGrid1, QStringLiteral("forder_FIO")), QStringLiteral("Наименование (Ф.И.О.)"));
-        QCOMPARE(main.orders->DBGrid1->columnWidth(app.data.ZQ_order.fieldIndex(QStringLiteral("forder_FIO"))), 263);
+        QCOMPARE(main.orders->DBGrid1->columnWidth(app.data.orders.fieldIndex(QStringLiteral("forder_FIO"))), 263);
         QVERIFY(main.orders->DBGrid1->horizontalHeader()->isSectionHidden(
-            app.data.ZQ_order.fieldIndex(QStringLiteral("forder_date"))));
+            app.data.orders.fieldIndex(QStringLiteral("forder_date"))));
     }
 
     // Sorting one order's specification keeps its filter and its bound order id.
@@ -163,7 +163,7 @@ private slots:
     {
         AppFixture app;
         MainForm &main = app.main();
-        List &lines = app.data.ZQ_nomenkl;
+        List &lines = app.data.orderLines;
         lines.setStatement(
             QStringLiteral("select * from tnomenkl where fnomenkl_forder=? order by fnomenkl_product_name"), {2});
         lines.open();
@@ -207,11 +207,11 @@ private slots:
     {
         AppFixture app;
         MainForm &main = app.main();
-        List &orders = app.data.ZQ_order;
+        List &orders = app.data.orders;
         const QString insert = QStringLiteral("insert into torder (forder_FIO, forder_create) values (?, ?)");
-        app.data.ZQ_exe.exec(insert, {QStringLiteral("Авдеев Иван"), QStringLiteral("2020_01_10_09_00")});
-        app.data.ZQ_exe.exec(insert, {QStringLiteral("Ивлев Олег"), QStringLiteral("2020_02_10_09_00")});
-        app.data.ZQ_exe.exec(insert, {QStringLiteral("ивакин"), QStringLiteral("2020_03_10_09_00")});
+        app.data.runner.exec(insert, {QStringLiteral("Авдеев Иван"), QStringLiteral("2020_01_10_09_00")});
+        app.data.runner.exec(insert, {QStringLiteral("Ивлев Олег"), QStringLiteral("2020_02_10_09_00")});
+        app.data.runner.exec(insert, {QStringLiteral("ивакин"), QStringLiteral("2020_03_10_09_00")});
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         clickTitle(main.orders->DBGrid1, QStringLiteral("forder_create"));
@@ -266,8 +266,8 @@ private slots:
         QFETCH(bool, toFirstRecord);
         AppFixture app;
         MainForm &main = app.main();
-        app.data.ZQ_nomenkl.open();
-        QVERIFY(app.data.ZQ_nomenkl.recordCount() > 1);
+        app.data.orderLines.open();
+        QVERIFY(app.data.orderLines.recordCount() > 1);
         auto *target = main.findChild<DataGrid *>(grid);
         QVERIFY(target);
         List *list = target->list();
@@ -454,7 +454,7 @@ private slots:
     {
         AppFixture app;
         MainForm &main = app.main();
-        List &lines = app.data.ZQ_nomenkl;
+        List &lines = app.data.orderLines;
         lines.setStatement(QStringLiteral("select * from tnomenkl where fnomenkl_forder=?"), {99});
         lines.open();
         QCOMPARE(lines.recordCount(), 0);
@@ -538,7 +538,7 @@ private slots:
     {
         AppFixture app;
         MainForm &main = app.main();
-        List &orders = app.data.ZQ_order;
+        List &orders = app.data.orders;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         orders.first();

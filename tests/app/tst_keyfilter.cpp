@@ -39,7 +39,7 @@ const Key kShiftInsert{Qt::Key_Insert, {}, Qt::ShiftModifier};
 
 KeyFilter::Filter filterNamed(const QString &name)
 {
-    return name == QLatin1String("Klava") ? &Klava : &Klava2;
+    return name == QLatin1String("filterDecimalKey") ? &filterDecimalKey : &filterWholeKey;
 }
 
 }  // namespace
@@ -59,33 +59,33 @@ private slots:
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("Delete deletes") << "Klava"
+        QTest::newRow("Delete deletes") << "filterDecimalKey"
                                         << "1234" << 1 << "" << Keys{kDelete} << "134";
-        QTest::newRow("Delete twice, whole numbers") << "Klava2"
+        QTest::newRow("Delete twice, whole numbers") << "filterWholeKey"
                                                      << "1234" << 1 << "" << Keys{kDelete, kDelete} << "14";
-        QTest::newRow("Backspace deletes") << "Klava"
+        QTest::newRow("Backspace deletes") << "filterDecimalKey"
                                            << "1234" << 2 << "" << Keys{kBackspace} << "134";
-        QTest::newRow("Escape types nothing") << "Klava"
+        QTest::newRow("Escape types nothing") << "filterDecimalKey"
                                               << "12" << 2 << "" << Keys{kEscape} << "12";
         QTest::newRow("Home, End and arrows move")
-            << "Klava2"
+            << "filterWholeKey"
             << "12" << 1 << "" << Keys{kHome, typed('7'), kEnd, kLeft, typed('8')} << "7182";
         QTest::newRow("selection replaced by a point")
-            << "Klava"
+            << "filterDecimalKey"
             << "1234" << 0 << "" << Keys{kShiftRight, kShiftRight, typed('.')} << ",34";
-        QTest::newRow("typed letter is a blank") << "Klava"
+        QTest::newRow("typed letter is a blank") << "filterDecimalKey"
                                                  << "12" << 2 << "" << Keys{typed('a')} << "12 ";
-        QTest::newRow("typed comma in a whole field is a blank") << "Klava2"
+        QTest::newRow("typed comma in a whole field is a blank") << "filterWholeKey"
                                                                  << "12" << 2 << "" << Keys{typed(',')} << "12 ";
-        QTest::newRow("Ctrl+V pastes through the filter") << "Klava"
+        QTest::newRow("Ctrl+V pastes through the filter") << "filterDecimalKey"
                                                           << "1" << 1 << "2.5" << Keys{kCtrlV} << "12,5";
-        QTest::newRow("Shift+Insert pastes through the filter") << "Klava2"
+        QTest::newRow("Shift+Insert pastes through the filter") << "filterWholeKey"
                                                                 << "" << 0 << "1a2,5" << Keys{kShiftInsert} << "1 2 5";
-        QTest::newRow("pasted line end is a blank") << "Klava"
+        QTest::newRow("pasted line end is a blank") << "filterDecimalKey"
                                                     << "" << 0 << "7\r\n"
                                                     << Keys{kCtrlV} << "7  ";
         QTest::newRow("paste replaces the selection")
-            << "Klava"
+            << "filterDecimalKey"
             << "999" << 0 << "4.5" << Keys{kShiftRight, kShiftRight, kShiftRight, kCtrlV} << "4,5";
     }
     void keys()
@@ -111,7 +111,7 @@ private slots:
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("1.5 кг"));
         QLineEdit edit;
-        KeyFilter::install(&edit, &Klava);
+        KeyFilter::install(&edit, &filterDecimalKey);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
@@ -133,7 +133,7 @@ private slots:
     void dropAndInputMethod()
     {
         QLineEdit edit(QStringLiteral("7"));
-        KeyFilter::install(&edit, &Klava2);
+        KeyFilter::install(&edit, &filterWholeKey);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
 
@@ -159,7 +159,7 @@ private slots:
     void programTextUnfiltered()
     {
         QLineEdit edit;
-        KeyFilter::install(&edit, &Klava);
+        KeyFilter::install(&edit, &filterDecimalKey);
         edit.setText(QStringLiteral("12.5 м"));
         QCOMPARE(edit.text(), QStringLiteral("12.5 м"));
     }

@@ -45,12 +45,12 @@ private slots:
         QCOMPARE(main.tabs->tabText(0), QStringLiteral("Калькулятор"));
         QCOMPARE(main.specification->markedRow, 0);
         // The orders list stands on its last record, the fields stay empty.
-        QVERIFY(app.data.ZQ_order.isOpen());
-        QCOMPARE(app.data.ZQ_order.row(), app.data.ZQ_order.recordCount() - 1);
-        QCOMPARE(main.orders->DBGrid1->currentIndex().row(), app.data.ZQ_order.recordCount() - 1);
+        QVERIFY(app.data.orders.isOpen());
+        QCOMPARE(app.data.orders.row(), app.data.orders.recordCount() - 1);
+        QCOMPARE(main.orders->DBGrid1->currentIndex().row(), app.data.orders.recordCount() - 1);
         QVERIFY(main.fields->e_order_name->text().isEmpty());
         QCOMPARE(main.fields->e_design->text(), QStringLiteral("0"));
-        for (List *list : {&app.data.ZQ_type_products, &app.data.ZQ_type_materials, &app.data.ZQ_type_paints})
+        for (List *list : {&app.data.products, &app.data.materials, &app.data.paints})
             QVERIFY(list->isOpen() && list->recordCount() > 0);
         // Both grids start visible, the stored specification in front.
         QVERIFY(!main.specification->hyprgrd1->isHidden() && !main.specification->dbgrdh1->isHidden());
@@ -82,8 +82,8 @@ private slots:
         AppFixture app(AppFixture::Database::None);
         QVERIFY(app.dialogs.shown.isEmpty());
         QVERIFY(QFile::exists(app.dbPath()));
-        QVERIFY(app.data.ZQ_order.isOpen());
-        QCOMPARE(app.data.ZQ_order.recordCount(), 0);
+        QVERIFY(app.data.orders.isOpen());
+        QCOMPARE(app.data.orders.recordCount(), 0);
         QCOMPARE(app.main().orders->DBGrid1->model()->rowCount(), 0);
     }
 
@@ -105,7 +105,7 @@ private slots:
         MainData data;
         AppWindows windows(data, dialogs, dir.path() + QLatin1Char('/'), QString());
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Некорректные данные для подключения БД!")});
-        QVERIFY(!data.ZQ_order.isOpen());
+        QVERIFY(!data.orders.isOpen());
         QCOMPARE(windows.aMainForm.orders->DBGrid1->model()->rowCount(), 0);
         // The window still starts with its buttons enabled by the role.
         QVERIFY(windows.aMainForm.fields->btn2->isEnabled());

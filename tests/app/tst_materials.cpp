@@ -13,7 +13,7 @@ private slots:
         const CatalogueWindow form = catalogueWindow(app, Catalogue::Materials);
         form.window->show();
         List &own = *form.own;
-        List &shared = app.data.ZQ_type_materials;
+        List &shared = app.data.materials;
         // The shared list shows only two materials, as under a product's filter.
         shared.close();
         shared.setStatement("select * from ttype_materials where id in (1,2) order by fmaterial_name");

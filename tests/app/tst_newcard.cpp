@@ -92,9 +92,9 @@ public:
     {
         QVERIFY2(list.locate(field, value, List::Match::Exact), qPrintable(value));
     }
-    void product(const QString &name) { choose(data.ZQ_type_products, "fproduct_name", name); }
-    void material(const QString &name) { choose(data.ZQ_type_materials, "fmaterial_name", name); }
-    void paint(const QString &name) { choose(data.ZQ_type_paints, "fpaint_name", name); }
+    void product(const QString &name) { choose(data.products, "fproduct_name", name); }
+    void material(const QString &name) { choose(data.materials, "fmaterial_name", name); }
+    void paint(const QString &name) { choose(data.paints, "fpaint_name", name); }
 
     void sizes(const QString &q, const QString &l, const QString &w, const QString &t)
     {
@@ -214,7 +214,7 @@ private slots:
             {card.dbgrdh2, {"id", "Наименование", "Обозн.", "пог.м", "кв.м.", "за шт.", "Примеч."}},
             {card.dbgrdh3, {"id", "Наименование", "Обозн.", "пог.м", "кв.м", "шт.", "Примеч."}},
         };
-        const QList<List *> lists = {&s.data.ZQ_type_products, &s.data.ZQ_type_materials, &s.data.ZQ_type_paints};
+        const QList<List *> lists = {&s.data.products, &s.data.materials, &s.data.paints};
         for (int i = 0; i < grids.size(); ++i) {
             DataGrid *grid = grids[i].first;
             QStringList titles;
@@ -246,7 +246,7 @@ private slots:
 
         press(Qt::Key_Right);  // from the id to the name column
         typeText(card.dbgrdh1, QStringLiteral("Ступень п"));
-        QCOMPARE(s.data.ZQ_type_products.text("fproduct_name"), QStringLiteral("Ступень прямая"));
+        QCOMPARE(s.data.products.text("fproduct_name"), QStringLiteral("Ступень прямая"));
         press(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), card.e_quntity);
         QCOMPARE(card.cbb3->currentText(), QStringLiteral("за кв.м"));
@@ -268,17 +268,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), card.dbgrdh2);
 
         // The product's filter shows materials 1 to 8 in id order: the fourth is Фанера 40 мм.
-        QCOMPARE(s.data.ZQ_type_materials.recordCount(), 8);
+        QCOMPARE(s.data.materials.recordCount(), 8);
         for (int i = 0; i < 3; ++i)
             press(Qt::Key_Down);
-        QCOMPARE(s.data.ZQ_type_materials.text("fmaterial_name"), QStringLiteral("Фанера 40 мм"));
+        QCOMPARE(s.data.materials.text("fmaterial_name"), QStringLiteral("Фанера 40 мм"));
         press(Qt::Key_Return);
         QCOMPARE(card.e_thick->text(), QStringLiteral("0,040"));
         QCOMPARE(QApplication::focusWidget(), card.chbx_material);
         press(Qt::Key_Space);
         press(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), card.dbgrdh3);
-        QCOMPARE(s.data.ZQ_type_paints.text("fpaint_name"), QStringLiteral("Лак паркетный полуматовый"));
+        QCOMPARE(s.data.paints.text("fpaint_name"), QStringLiteral("Лак паркетный полуматовый"));
         press(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), card.cbb1);
         press(Qt::Key_Return);
@@ -301,11 +301,11 @@ private slots:
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QCOMPARE(card.ListBox1->count(), 1);
         QCOMPARE(card.ListBox1->item(0)->text(), QStringLiteral("Ступень прямая"));
-        QCOMPARE(s.data.ZQ_type_materials.statement(), statements::kMaterials);
-        QCOMPARE(s.data.ZQ_type_materials.recordCount(), 19);
-        QCOMPARE(s.data.ZQ_type_materials.row(), 0);
-        QCOMPARE(s.data.ZQ_type_paints.statement(), statements::kPaints);
-        QCOMPARE(s.data.ZQ_type_products.text("fproduct_name"), QStringLiteral("Ступень прямая"));
+        QCOMPARE(s.data.materials.statement(), statements::kMaterials);
+        QCOMPARE(s.data.materials.recordCount(), 19);
+        QCOMPARE(s.data.materials.row(), 0);
+        QCOMPARE(s.data.paints.statement(), statements::kPaints);
+        QCOMPARE(s.data.products.text("fproduct_name"), QStringLiteral("Ступень прямая"));
         QCOMPARE(card.e_quntity->text(), QStringLiteral("2"));
         QCOMPARE(card.cbb1->currentText(), QStringLiteral(" Полностью."));
     }
@@ -402,8 +402,8 @@ private slots:
         NewCardForm &card = s.card;
         s.product("Тест фильтр");
         clickCell(card.dbgrdh1, "fproduct_sign");
-        QCOMPARE(s.data.ZQ_type_materials.statement(), statements::materialsWithIds(3));
-        QCOMPARE(s.data.ZQ_type_materials.boundValues(), (QVariantList{4, 1, 3}));
+        QCOMPARE(s.data.materials.statement(), statements::materialsWithIds(3));
+        QCOMPARE(s.data.materials.boundValues(), (QVariantList{4, 1, 3}));
 
         s.product(product);
         if (how == "click") {
@@ -413,10 +413,10 @@ private slots:
             press(Qt::Key_Return);
         }
         if (materials.isEmpty())
-            QCOMPARE(s.data.ZQ_type_materials.recordCount(), 19);
+            QCOMPARE(s.data.materials.recordCount(), 19);
         else
-            QCOMPARE(names(s.data.ZQ_type_materials, "fmaterial_name"), materials);
-        QCOMPARE(s.data.ZQ_type_paints.recordCount(), paints);
+            QCOMPARE(names(s.data.materials, "fmaterial_name"), materials);
+        QCOMPARE(s.data.paints.recordCount(), paints);
         QCOMPARE(card.chbx_fltr_mat->isChecked(), boxes);
         QCOMPARE(card.chbx_fltr_paint->isChecked(), boxes);
         QVERIFY(s.app.dialogs.shown.isEmpty());
@@ -433,16 +433,16 @@ private slots:
         QCOMPARE(s.app.dialogs.shown.size(), 1);
         QCOMPARE(s.app.dialogs.shown.at(0).kind, QStringLiteral("error"));
         QVERIFY(s.app.dialogs.shown.at(0).text.contains("1,2;3"));
-        QVERIFY(!s.data.ZQ_type_materials.isOpen());
+        QVERIFY(!s.data.materials.isOpen());
         QCOMPARE(s.card.dbgrdh2->model()->rowCount(), 0);
         QVERIFY(!s.card.chbx_fltr_mat->isChecked());
         // The paint filter, after the refused one, is not tried.
-        QCOMPARE(s.data.ZQ_type_paints.statement(), statements::kPaintsByName);
-        QCOMPARE(s.data.ZQ_type_paints.recordCount(), 10);
+        QCOMPARE(s.data.paints.statement(), statements::kPaintsByName);
+        QCOMPARE(s.data.paints.recordCount(), 10);
 
         // "Открыть подбор" brings the full list back.
         s.main.specification->btn_podbor->click();
-        QCOMPARE(s.data.ZQ_type_materials.recordCount(), 19);
+        QCOMPARE(s.data.materials.recordCount(), 19);
     }
 
     void filterBoxes()
@@ -450,7 +450,7 @@ private slots:
         Selection s;
         QVERIFY(s.open());
         NewCardForm &card = s.card;
-        List &materials = s.data.ZQ_type_materials;
+        List &materials = s.data.materials;
 
         // Ticking by hand narrows nothing.
         card.chbx_fltr_mat->click();
@@ -477,10 +477,10 @@ private slots:
         QCOMPARE(materials.text(0, "fmaterial_name"), QStringLiteral("Фанера 18 мм"));
         QCOMPARE(materials.text(4, "fmaterial_name"), QStringLiteral("Щит сосна 40 мм"));
         QCOMPARE(materials.row(), 0);
-        QCOMPARE(s.data.ZQ_type_paints.recordCount(), 2);
+        QCOMPARE(s.data.paints.recordCount(), 2);
         card.chbx_fltr_paint->click();
-        QCOMPARE(s.data.ZQ_type_paints.statement(), statements::kPaints);
-        QCOMPARE(s.data.ZQ_type_paints.recordCount(), 10);
+        QCOMPARE(s.data.paints.statement(), statements::kPaints);
+        QCOMPARE(s.data.paints.recordCount(), 10);
 
         // Enter in a "Фильтр" box goes on to the paint grid.
         card.chbx_fltr_mat->setFocus();
@@ -766,7 +766,7 @@ private slots:
         for (QCheckBox *box : {s.card.chbx_product, s.card.chbx_material, s.card.chbx_paint, s.card.chbx_fltr_mat,
                                s.card.chbx_fltr_paint})
             QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
-        QCOMPARE(s.data.ZQ_type_materials.text("fmaterial_name"), material);
+        QCOMPARE(s.data.materials.text("fmaterial_name"), material);
         QCOMPARE(s.card.ListBox1->count(), 0);
         QCOMPARE(QApplication::focusWidget(), s.card.BitBtn1);
     }
@@ -845,10 +845,10 @@ private slots:
         s.confirm();
         card.hide();
         // As a recalculation leaves it: the shared list narrowed to one material.
-        s.data.ZQ_type_paints.close();
-        s.data.ZQ_type_paints.setStatement(QStringLiteral("select * from ttype_paints where fpaint_name=?"),
-                                           {QStringLiteral("Эмаль белая")});
-        s.data.ZQ_type_paints.open();
+        s.data.paints.close();
+        s.data.paints.setStatement(QStringLiteral("select * from ttype_paints where fpaint_name=?"),
+                                   {QStringLiteral("Эмаль белая")});
+        s.data.paints.open();
 
         s.main.activateWindow();
         s.main.specification->btn_podbor->click();
@@ -864,9 +864,9 @@ private slots:
         QCOMPARE(card.cbb1->currentText(), QStringLiteral("Своя покраска"));
         QCOMPARE(card.ListBox1->count(), 1);
 
-        const QList<QPair<List *, QString>> lists = {{&s.data.ZQ_type_products, "fproduct_name"},
-                                                     {&s.data.ZQ_type_materials, "fmaterial_name"},
-                                                     {&s.data.ZQ_type_paints, "fpaint_name"}};
+        const QList<QPair<List *, QString>> lists = {{&s.data.products, "fproduct_name"},
+                                                     {&s.data.materials, "fmaterial_name"},
+                                                     {&s.data.paints, "fpaint_name"}};
         for (const auto &[list, field] : lists) {
             QCOMPARE(list->recordCount() > 5, true);
             QStringList sorted = names(*list, field);
@@ -874,9 +874,9 @@ private slots:
             QCOMPARE(names(*list, field), sorted);
             QCOMPARE(list->row(), 0);
         }
-        QCOMPARE(s.data.ZQ_type_products.statement(), statements::kProductsByName);
-        QCOMPARE(s.data.ZQ_type_materials.statement(), statements::kMaterialsByName);
-        QCOMPARE(s.data.ZQ_type_paints.statement(), statements::kPaintsByName);
+        QCOMPARE(s.data.products.statement(), statements::kProductsByName);
+        QCOMPARE(s.data.materials.statement(), statements::kMaterialsByName);
+        QCOMPARE(s.data.paints.statement(), statements::kPaintsByName);
         // The widths are fitted: the first column 30 pixels, the name column to the longest name.
         QCOMPARE(card.dbgrdh2->widthAt(0), 30);
         QVERIFY(card.dbgrdh2->widthAt(1) > card.fontMetrics().horizontalAdvance("Балясина дуб фрезерованная"));
@@ -891,19 +891,19 @@ private slots:
         NewCardForm &card = s.card;
         press(Qt::Key_Right);
         typeText(card.dbgrdh1, QStringLiteral("По"));
-        QCOMPARE(s.data.ZQ_type_products.text("fproduct_name"), QStringLiteral("Подступенок"));
+        QCOMPARE(s.data.products.text("fproduct_name"), QStringLiteral("Подступенок"));
         QCOMPARE(card.selectionSearch.column, QStringLiteral("fproduct_name"));
 
         card.dbgrdh3->setFocus();
         press(Qt::Key_Right);
         typeText(card.dbgrdh3, QStringLiteral("М"));
         QCOMPARE(card.selectionSearch.text, QStringLiteral("ПоМ"));
-        QCOMPARE(s.data.ZQ_type_paints.row(), 0);
+        QCOMPARE(s.data.paints.row(), 0);
         press(Qt::Key_Escape);
         QCOMPARE(card.selectionSearch.text, QString());
-        QCOMPARE(s.data.ZQ_type_paints.row(), 0);
+        QCOMPARE(s.data.paints.row(), 0);
         typeText(card.dbgrdh3, QStringLiteral("М"));
-        QCOMPARE(s.data.ZQ_type_paints.text("fpaint_name"), QStringLiteral("Масло с твёрдым воском"));
+        QCOMPARE(s.data.paints.text("fpaint_name"), QStringLiteral("Масло с твёрдым воском"));
     }
 
     void f1BringsMainWindowForward()

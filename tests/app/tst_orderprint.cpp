@@ -40,8 +40,8 @@ void installTemplate(AppFixture &app)
 // What a click on an order does to the lists: the order current, its lines listed.
 void chooseOrder(AppFixture &app, qint64 id)
 {
-    QVERIFY(app.data.ZQ_order.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact));
-    List &lines = app.data.ZQ_nomenkl;
+    QVERIFY(app.data.orders.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact));
+    List &lines = app.data.orderLines;
     lines.close();
     lines.setStatement(documentstatements::kLines, {id});
     lines.open();
@@ -111,7 +111,7 @@ void OrderPrintTest::refusesWithAReason()
     if (!column.isEmpty()) {
         QVERIFY(app.exec(QStringLiteral("update torder set %1=? where id=1").arg(column),
                          {column == QStringLiteral("forder_price") ? QString() : QStringLiteral("1 5 0 руб")}));
-        app.data.ZQ_order.reopen();
+        app.data.orders.reopen();
     }
     if (choose)
         chooseOrder(app, 1);
@@ -132,7 +132,7 @@ void OrderPrintTest::showsTheOrderInThePreview()
                                         "values (?,?,2)"),
                          {QStringLiteral("Ступень %1").arg(i), QStringLiteral("100,00")}));
     chooseOrder(app, 2);
-    const int lines = app.data.ZQ_nomenkl.recordCount();
+    const int lines = app.data.orderLines.recordCount();
     QCOMPARE(lines, 22);
 
     const bool shown = printWithPreview(app, [&](ReportPreview &preview) {
@@ -159,8 +159,8 @@ void OrderPrintTest::showsTheOrderInThePreview()
     QVERIFY(shown);
     QVERIFY(app.dialogs.shown.isEmpty());
     // The lists are as they were.
-    QCOMPARE(app.data.ZQ_nomenkl.recordCount(), lines);
-    QCOMPARE(app.data.ZQ_order.integer(QStringLiteral("id")), 2);
+    QCOMPARE(app.data.orderLines.recordCount(), lines);
+    QCOMPARE(app.data.orders.integer(QStringLiteral("id")), 2);
 }
 
 void OrderPrintTest::previewRemembersZoomAndExports()

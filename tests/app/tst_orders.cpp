@@ -35,7 +35,7 @@ struct OrdersWindow
     }
 
     OrderFieldsPanel &f() { return *main.fields; }
-    List &orders() { return app.data.ZQ_order; }
+    List &orders() { return app.data.orders; }
 
     void fill()
     {
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(w.f().e_order_name->text(), QStringLiteral("Иванов Сергей Петрович"));
         QCOMPARE(w.f().e_order_sign->text(), QStringLiteral("№ 12 от 02.12.2026"));
         QCOMPARE(w.f().e_design->text(), QStringLiteral("1500,00"));
-        List &lines = w.app.data.ZQ_nomenkl;
+        List &lines = w.app.data.orderLines;
         QVERIFY(lines.isOpen());
         QStringList names;
         for (int row = 0; row < lines.recordCount(); ++row) {
@@ -390,7 +390,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         DataGrid *grid = main.orders->DBGrid1;
-        List &orders = app.data.ZQ_order;
+        List &orders = app.data.orders;
         const auto check = [&](const QString &orderBy, int count) {
             QCOMPARE(orders.recordCount(), count);
             QCOMPARE(grid->model()->rowCount(), count);

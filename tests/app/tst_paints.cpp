@@ -30,7 +30,7 @@ private slots:
         PaintsForm &form = app.windows->f_paints;
         CatalogueMenu *pm3 = app.main().context().pm3;
         QCOMPARE(pm3->objectName(), QStringLiteral("pm3"));
-        QCOMPARE(&pm3->list(), &app.data.ZQ_type_paints);
+        QCOMPARE(&pm3->list(), &app.data.paints);
         form.show();
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 40), form.DBGrid1->mapToGlobal(QPoint(40, 40)));
         QCoreApplication::sendEvent(form.DBGrid1->viewport(), &menu);

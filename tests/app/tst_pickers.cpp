@@ -29,7 +29,7 @@ void addProduct(AppFixture &app, const QString &name, const QString &materials, 
         app.exec("insert into ttype_products (fproduct_name, fproduct_type_price_mat, fproduct_type_price_paint,"
                  " fproduct_fltr_mat, fproduct_fltr_paint) values (?, 'за кв.м', 'Полностью.', ?, ?)",
                  {name, materials, paints}));
-    app.data.ZQ_type_products.reopen();
+    app.data.products.reopen();
 }
 
 // A line of 2 pieces of 1,2 × 0,3 m priced by the square metre.
@@ -253,7 +253,7 @@ private slots:
         addProduct(w.app, QStringLiteral("Проступь по списку"), QStringLiteral("3,7,12"), QStringLiteral(" 2, 8 "));
         addProduct(w.app, QStringLiteral("Без списков"), QString(), QStringLiteral(" "));
         if (!current.isEmpty())
-            QVERIFY(w.app.data.ZQ_type_products.locate(QStringLiteral("fproduct_name"), current, List::Match::Exact));
+            QVERIFY(w.app.data.products.locate(QStringLiteral("fproduct_name"), current, List::Match::Exact));
         w.grid->setRowCount(3);
         putLine(w.grid, 2, product);
 
@@ -477,7 +477,7 @@ private slots:
         Pickers w;
         QVERIFY(w.ready());
         addProduct(w.app, QStringLiteral("Столб угловой"), filter, QString());
-        List &shared = w.app.data.ZQ_type_materials;
+        List &shared = w.app.data.materials;
         QVERIFY(shared.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"), List::Match::Exact));
         w.grid->setRowCount(2);
         putLine(w.grid, 1, QStringLiteral("Столб угловой"));
@@ -511,8 +511,8 @@ private slots:
         Pickers w;
         QVERIFY(w.ready());
         addProduct(w.app, QStringLiteral("Столб угловой"), QStringLiteral("16,17"), QString());
-        QVERIFY(w.app.data.ZQ_type_materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"),
-                                                    List::Match::Exact));
+        QVERIFY(w.app.data.materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Щит бук 40 мм"),
+                                            List::Match::Exact));
         MaterialsForm &materials = w.app.windows->f_materials;
         QVERIFY(materials.ZQ_type_materials.locate(QStringLiteral("fmaterial_name"), QStringLiteral("Фанера 21 мм"),
                                                    List::Match::Exact));

@@ -126,12 +126,12 @@ private slots:
         ProductsForm &form = app.windows->f_products;
         form.show();
         List &own = form.ZQ_type_products;
-        List &shared = app.data.ZQ_type_products;
+        List &shared = app.data.products;
         onProduct(own, "Балясина");
         onProduct(shared, "Подступенок");
         const qint64 id = shared.integer("id");
-        QVERIFY(app.data.ZQ_type_materials.locate("fmaterial_name", "Щит дуб 40 мм", List::Match::Exact));
-        QVERIFY(app.data.ZQ_type_paints.locate("fpaint_name", "Эмаль белая", List::Match::Exact));
+        QVERIFY(app.data.materials.locate("fmaterial_name", "Щит дуб 40 мм", List::Match::Exact));
+        QVERIFY(app.data.paints.locate("fpaint_name", "Эмаль белая", List::Match::Exact));
 
         QTest::mouseClick(form.btn_add_mat, Qt::LeftButton);
         QCOMPARE(stored(app, id, "fproduct_fltr_mat"), QStringLiteral("1,2,3,9,7"));
@@ -188,7 +188,7 @@ private slots:
         AppFixture app;
         ProductsForm &form = app.windows->f_products;
         form.show();
-        List *lists[] = {&app.data.ZQ_type_products, &app.data.ZQ_type_materials, &app.data.ZQ_type_paints};
+        List *lists[] = {&app.data.products, &app.data.materials, &app.data.paints};
         for (List *list : lists) {
             if (list->name() == "ZQ_type_" + emptied.mid(6))
                 emptyList(*list, emptied);
@@ -236,7 +236,7 @@ private slots:
         AppFixture app;
         ProductsForm &form = app.windows->f_products;
         List &own = form.ZQ_type_products;
-        List &shared = app.data.ZQ_type_products;
+        List &shared = app.data.products;
         onProduct(own, "Балясина");
         onProduct(shared, "Поручень");
         const qint64 id = shared.integer("id");

@@ -513,12 +513,12 @@ void TestReportDesigner::btn5EditsTheTemplateTheNextPrintUses()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     app.main().show();
     // What a click on an order does to the lists: the order current, its lines listed.
-    app.data.ZQ_order.last();
-    const qint64 id = app.data.ZQ_order.integer(QStringLiteral("id"));
-    app.data.ZQ_nomenkl.close();
-    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {id});
-    app.data.ZQ_nomenkl.open();
-    const QString heading = QStringLiteral("Заказ-наряд №") + app.data.ZQ_order.text(QStringLiteral("forder_sign"));
+    app.data.orders.last();
+    const qint64 id = app.data.orders.integer(QStringLiteral("id"));
+    app.data.orderLines.close();
+    app.data.orderLines.setStatement(documentstatements::kLines, {id});
+    app.data.orderLines.open();
+    const QString heading = QStringLiteral("Заказ-наряд №") + app.data.orders.text(QStringLiteral("forder_sign"));
 
     QPushButton *btn5 = app.main().findChild<QPushButton *>(QStringLiteral("btn5"));
     QVERIFY(btn5->isEnabled());
@@ -590,10 +590,10 @@ void TestReportDesigner::printPreviewOffersTheDesignerByRole()
     QFETCH(bool, offered);
     AppFixture app(AppFixture::Database::Demo, role);
     QVERIFY(QFile::copy(QStringLiteral(C_TAMRIK_TEMPLATE), app.folder() + QStringLiteral("c_tamrik.fr3")));
-    app.data.ZQ_order.last();
-    app.data.ZQ_nomenkl.close();
-    app.data.ZQ_nomenkl.setStatement(documentstatements::kLines, {app.data.ZQ_order.integer(QStringLiteral("id"))});
-    app.data.ZQ_nomenkl.open();
+    app.data.orders.last();
+    app.data.orderLines.close();
+    app.data.orderLines.setStatement(documentstatements::kLines, {app.data.orders.integer(QStringLiteral("id"))});
+    app.data.orderLines.open();
     QObject watcher;
     bool visible = !offered;
     QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &watcher, [&](ReportPreview *preview) {

@@ -46,17 +46,14 @@ struct SpecificationWindow
             app.exec(QStringLiteral("insert into torder (id,forder_fio,forder_create,forder_price0,forder_price,"
                                     "forder_price1) values (?,?,?,'','','')"),
                      {id, QStringLiteral("Заказчик %1").arg(id), kStamp});
-        data().ZQ_order.reopen();
+        data().orders.reopen();
         selectOrder(kOrder);
         panel->BitBtn7->click();
         fillProject(kLines);
     }
 
     MainData &data() { return app.data; }
-    void selectOrder(qint64 id)
-    {
-        data().ZQ_order.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact);
-    }
+    void selectOrder(qint64 id) { data().orders.locate(QStringLiteral("id"), QString::number(id), List::Match::Exact); }
 
     void fillProject(const QList<QStringList> &lines)
     {
@@ -111,8 +108,8 @@ struct SpecificationWindow
     QStringList shownNames()
     {
         QStringList names;
-        for (int row = 0; row < data().ZQ_nomenkl.recordCount(); ++row)
-            names << data().ZQ_nomenkl.text(row, "fnomenkl_product_name");
+        for (int row = 0; row < data().orderLines.recordCount(); ++row)
+            names << data().orderLines.text(row, "fnomenkl_product_name");
         return names;
     }
 
@@ -226,11 +223,11 @@ private slots:
         // stays on the order; the specification list ends on its last line.
         QCOMPARE(w.project(), before);
         QVERIFY(!w.grid->isHidden());
-        QCOMPARE(w.data().ZQ_order.statement(), statements::kOrdersById);
-        QCOMPARE(w.data().ZQ_order.integer("id"), kOrder);
-        QCOMPARE(w.data().ZQ_order.text("forder_price"), totals.at(1));
+        QCOMPARE(w.data().orders.statement(), statements::kOrdersById);
+        QCOMPARE(w.data().orders.integer("id"), kOrder);
+        QCOMPARE(w.data().orders.text("forder_price"), totals.at(1));
         QCOMPARE(w.shownNames(), stored);
-        QCOMPARE(w.data().ZQ_nomenkl.row(), int(stored.size()) - 1);
+        QCOMPARE(w.data().orderLines.row(), int(stored.size()) - 1);
     }
 
     // Nothing is stored when the user says No, types a wrong time or cancels,
@@ -266,7 +263,7 @@ private slots:
             w.app.dialogs.answers.enqueue(false);
         } else if (fault == "no order") {
             w.app.exec("delete from torder");
-            w.data().ZQ_order.reopen();
+            w.data().orders.reopen();
         } else {
             w.confirm(fault.startsWith("2") || fault == "0" ? fault : kTyped);
         }
@@ -301,9 +298,9 @@ private slots:
             QCOMPARE(w.totals(kOrder), kNoTotals);
         QCOMPARE(storedSignal.count(), 0);
         QCOMPARE(w.project(), before);
-        QCOMPARE(w.data().ZQ_order.statement(), statements::kOrders);
+        QCOMPARE(w.data().orders.statement(), statements::kOrders);
         if (fault != "no order")
-            QCOMPARE(w.data().ZQ_order.integer("id"), kOrder);
+            QCOMPARE(w.data().orders.integer("id"), kOrder);
     }
 
     void showSpecification()
@@ -314,16 +311,16 @@ private slots:
         QVERIFY(w.panel->hyprgrd1->isHidden());
         for (QPushButton *b : {w.panel->btn_add_order, w.panel->BitBtn6, w.panel->btn_podbor, w.panel->btn_recalc})
             QVERIFY(!b->isEnabled());
-        QCOMPARE(w.data().ZQ_nomenkl.statement(), orderstatements::kLinesOfOrder);
-        QCOMPARE(w.data().ZQ_nomenkl.boundValues(), QVariantList{kOrder});
+        QCOMPARE(w.data().orderLines.statement(), orderstatements::kLinesOfOrder);
+        QCOMPARE(w.data().orderLines.boundValues(), QVariantList{kOrder});
         QCOMPARE(w.shownNames(), (QStringList{"Ступень", "Подступенок", "Поручень"}));
         // The order now current, reached without a click, is the one shown.
-        w.data().ZQ_order.next();
+        w.data().orders.next();
         w.panel->BitBtn1->click();
         QVERIFY(w.shownNames().isEmpty());
         // No orders at all: nothing happens.
         w.app.exec("delete from torder");
-        w.data().ZQ_order.reopen();
+        w.data().orders.reopen();
         w.panel->BitBtn7->click();
         w.panel->BitBtn1->click();
         QVERIFY(w.panel->dbgrdh1->isHidden());
@@ -367,7 +364,7 @@ private slots:
         QFETCH(QStringList, shown);
         SpecificationWindow w;
         w.storeAndShow();
-        w.data().ZQ_nomenkl.setRow(1);
+        w.data().orderLines.setRow(1);
         if (fault == "no")
             w.app.dialogs.answers.enqueue(false);
         else
@@ -395,8 +392,8 @@ private slots:
         QCOMPARE(w.shownNames(), remaining);
         QCOMPARE(w.linesOf(kOrder), totals.isEmpty() ? 3 : remaining.size());
         if (fault.isEmpty() || fault == "cursor") {
-            QCOMPARE(w.data().ZQ_order.integer("id"), kOrder);
-            QCOMPARE(w.data().ZQ_order.text("forder_price"), QStringLiteral("1064"));
+            QCOMPARE(w.data().orders.integer("id"), kOrder);
+            QCOMPARE(w.data().orders.text("forder_price"), QStringLiteral("1064"));
         }
     }
 
@@ -423,9 +420,9 @@ private slots:
         QCOMPARE(b.Label1->text(), QStringLiteral("Отметьте удаляемые из спецификации заказа позиции "));
         QCOMPARE(b.btn1->text(), QStringLiteral("Удалить"));
         QCOMPARE(b.chklst1->size(), QSize(401, 377));
-        const QString id1 = w.data().ZQ_nomenkl.text(0, "id");
-        const QString id2 = w.data().ZQ_nomenkl.text(1, "id");
-        const QString id3 = w.data().ZQ_nomenkl.text(2, "id");
+        const QString id1 = w.data().orderLines.text(0, "id");
+        const QString id2 = w.data().orderLines.text(1, "id");
+        const QString id3 = w.data().orderLines.text(2, "id");
         QStringList items;
         for (int i = 0; i < b.chklst1->count(); ++i) {
             items << b.chklst1->item(i)->text();
@@ -457,7 +454,7 @@ private slots:
         QStringList ids;
         for (int i : ticked) {
             b.chklst1->item(i)->setCheckState(Qt::Checked);
-            ids << w.data().ZQ_nomenkl.text(i, "id");
+            ids << w.data().orderLines.text(i, "id");
         }
         b.Edit1->setText("набрано руками");
         for (int press = 0; press < 2; ++press) {
@@ -473,7 +470,7 @@ private slots:
             QCOMPARE(b.Edit1->text(), ids.join(','));
             QCOMPARE(w.totals(kOrder), totals);
             QCOMPARE(w.shownNames(), remaining);
-            QCOMPARE(w.data().ZQ_order.integer("id"), kOrder);
+            QCOMPARE(w.data().orders.integer("id"), kOrder);
             // The list is not refilled: the deleted items stay, ticked.
             QCOMPARE(b.chklst1->count(), 3);
             QCOMPARE(b.tickedIds().size(), ticked.size());
@@ -548,9 +545,9 @@ private slots:
         if (command == "all") {
             w.panel->N13->trigger();
         } else {
-            w.data().ZQ_nomenkl.setRow(1);
+            w.data().orderLines.setRow(1);
             w.panel->N14->trigger();
-            w.data().ZQ_nomenkl.setRow(2);
+            w.data().orderLines.setRow(2);
             w.panel->N14->trigger();
         }
         QStringList column0;

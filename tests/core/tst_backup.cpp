@@ -137,7 +137,7 @@ void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()
     QCOMPARE(data.openAtStartUp(live), QString());
     loadDemoData(data.db.connection());
     data.reopenOpenLists();
-    const int demoMaterials = data.ZQ_type_materials.recordCount();
+    const int demoMaterials = data.materials.recordCount();
     backupDatabase(data.db.connection(), copy);
 
     // A list of another window, open over the same connection, is reopened too.
@@ -145,11 +145,11 @@ void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()
     windowList.open();
     StatementRunner(data.db.connection()).exec(QStringLiteral("delete from ttype_materials where id > 3"));
     data.reopenOpenLists();
-    QCOMPARE(data.ZQ_type_materials.recordCount(), 3);
+    QCOMPARE(data.materials.recordCount(), 3);
 
     restoreDatabase(data.db.connection(), live, copy);
     data.reopenOpenLists();
-    QCOMPARE(data.ZQ_type_materials.recordCount(), demoMaterials);
+    QCOMPARE(data.materials.recordCount(), demoMaterials);
     QCOMPARE(windowList.recordCount(), demoMaterials);
     QCOMPARE(countInFile(live, "ttype_materials"), demoMaterials);
     QCOMPARE(countInFile(restoreKeptPath(live), "ttype_materials"), 3);
@@ -157,7 +157,7 @@ void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()
     // Restoring from the kept file undoes the restore, and keeps what it replaced.
     restoreDatabase(data.db.connection(), live, restoreKeptPath(live));
     data.reopenOpenLists();
-    QCOMPARE(data.ZQ_type_materials.recordCount(), 3);
+    QCOMPARE(data.materials.recordCount(), 3);
     QCOMPARE(countInFile(restoreKeptPath(live), "ttype_materials"), demoMaterials);
 }
 

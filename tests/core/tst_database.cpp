@@ -253,8 +253,8 @@ private slots:
         {
             MainData data;
             QCOMPARE(data.openAtStartUp(file), QString());
-            QCOMPARE(data.ZQ_order.recordCount(), 1);
-            QCOMPARE(data.ZQ_order.text("forder_FIO"), QStringLiteral("Петров"));
+            QCOMPARE(data.orders.recordCount(), 1);
+            QCOMPARE(data.orders.text("forder_FIO"), QStringLiteral("Петров"));
             data.closeConnection();
         }
         QCOMPARE(tablesAndRows(file), before);
@@ -325,10 +325,10 @@ private slots:
         const QByteArray before = fileHash(file);
         MainData data;
         QVERIFY(!data.openAtStartUp(file).isEmpty());
-        QVERIFY(!data.ZQ_order.isOpen());
+        QVERIFY(!data.orders.isOpen());
         // Found damaged, the file takes no change, whichever way it is sent.
         try {
-            data.ZQ_exe.insert(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"), {"Дуб"});
+            data.runner.insert(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"), {"Дуб"});
             QFAIL("a damaged file took a change");
         } catch (const DbError &error) {
             QCOMPARE(error.kind(), DbError::Kind::Damaged);
@@ -353,7 +353,7 @@ private slots:
         const QByteArray before = fileHash(file);
         MainData data;
         QVERIFY(data.openAtStartUp(file).contains(QStringLiteral("ttype_paints")));
-        QVERIFY(data.ZQ_type_products.isOpen() == false);
+        QVERIFY(data.products.isOpen() == false);
         QCOMPARE(fileHash(file), before);
     }
 
@@ -363,7 +363,7 @@ private slots:
         MainData data;
         QCOMPARE(data.openAtStartUp(file), QString());
         QVERIFY(QFile::exists(file));
-        for (List *list : {&data.ZQ_type_products, &data.ZQ_type_materials, &data.ZQ_type_paints, &data.ZQ_order}) {
+        for (List *list : {&data.products, &data.materials, &data.paints, &data.orders}) {
             QVERIFY(list->isOpen());
             QCOMPARE(list->recordCount(), 0);
         }
@@ -457,7 +457,7 @@ private slots:
 
         MainData data;
         QCOMPARE(data.openAtStartUp(dir.filePath(QStringLiteral("c_tamrik.db"))), QString());
-        for (List *list : {&data.ZQ_type_products, &data.ZQ_type_materials, &data.ZQ_type_paints, &data.ZQ_order}) {
+        for (List *list : {&data.products, &data.materials, &data.paints, &data.orders}) {
             QVERIFY(list->isOpen());
             QCOMPARE(list->recordCount(), 0);
         }
@@ -483,7 +483,7 @@ private slots:
         std::thread second([&] {
             MainData data;
             failure = data.openAtStartUp(file);
-            orders = data.ZQ_order.recordCount();
+            orders = data.orders.recordCount();
             data.closeConnection();
         });
         QTest::qWait(50);

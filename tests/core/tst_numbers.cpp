@@ -142,11 +142,11 @@ private slots:
         QFETCH(QChar, key);
         QFETCH(QChar, decimal);
         QFETCH(QChar, whole);
-        QCOMPARE(Klava(key), decimal);
-        QCOMPARE(Klava2(key), whole);
+        QCOMPARE(filterDecimalKey(key), decimal);
+        QCOMPARE(filterWholeKey(key), whole);
     }
 
-    void MyZeroAdd_data()
+    void completeCost_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
@@ -163,14 +163,14 @@ private slots:
         QTest::newRow("empty") << ""
                                << ",00";
     }
-    void MyZeroAdd()
+    void completeCost()
     {
         QFETCH(QString, text);
         QFETCH(QString, result);
-        QCOMPARE(::MyZeroAdd(text), result);
+        QCOMPARE(::completeCost(text), result);
     }
 
-    void remove32_data()
+    void cleanNumberText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
@@ -187,18 +187,18 @@ private slots:
                                << "7";
         QTest::newRow("blanks and separators") << QString("1 234" + nb + "567,891") << "1234567,89";
     }
-    void remove32()
+    void cleanNumberText()
     {
         QFETCH(QString, text);
         QFETCH(QString, result);
-        QCOMPARE(::remove32(text), result);
+        QCOMPARE(::cleanNumberText(text), result);
     }
 
     void amountReadBack()
     {
         // An amount written as text and cleaned reads back as the amount to the kopeck.
         for (double v : {0.5, 1176.0, 1234567.89, 999999.99}) {
-            const std::optional<double> back = ::parseNumber(::remove32(::amountText(v)));
+            const std::optional<double> back = ::parseNumber(::cleanNumberText(::amountText(v)));
             QVERIFY(back.has_value());
             QCOMPARE(*back, ::roundHundredths(v));
         }

@@ -46,7 +46,7 @@ private slots:
     {
         QFETCH(double, amount);
         QFETCH(QString, words);
-        const QString text = SumNumToFull(amount);
+        const QString text = amountInWords(amount);
         QCOMPARE(text, words);
         QVERIFY(!text.endsWith(QChar(' ')));
     }
@@ -64,7 +64,7 @@ private slots:
     void refused()
     {
         QFETCH(double, amount);
-        QVERIFY_THROWS_EXCEPTION(AmountError, SumNumToFull(amount));
+        QVERIFY_THROWS_EXCEPTION(AmountError, amountInWords(amount));
     }
 };
 

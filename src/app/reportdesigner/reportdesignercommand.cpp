@@ -18,12 +18,12 @@ const QString kTemplateFile = QStringLiteral("c_tamrik.fr3");
 void showPreview(AppContext &context, const ReportTemplate &report, QWidget *parent)
 {
     MainData &data = context.data();
-    if (!data.ZQ_nomenkl.isOpen() || !data.ZQ_order.isOpen() || !data.ZQ_order.hasCurrent()) {
+    if (!data.orderLines.isOpen() || !data.orders.isOpen() || !data.orders.hasCurrent()) {
         context.dialogs().detailedMessage(OrderPrinter::kNothingToPrint,
                                           QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
         return;
     }
-    OrderDocument document(report, data.ZQ_order, data.ZQ_nomenkl);
+    OrderDocument document(report, data.orders, data.orderLines);
     try {
         document.build();
     } catch (const ReportError &error) {

@@ -6,7 +6,7 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
-// Keeps an edit field to the characters a key filter (Klava or Klava2) lets
+// Keeps an edit field to the characters a key filter (filterDecimalKey or filterWholeKey) lets
 // through. Every character typed passes the filter and the replaced character
 // is typed in its place; text pasted (keys, the field's pop-up menu, the X11
 // selection), dropped or committed by an input method passes it character by

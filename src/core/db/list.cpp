@@ -339,6 +339,12 @@ List::List(const Database &db, QString name, QString statement, QObject *parent)
         registry->append(this);
 }
 
+void List::setName(const QString &name)
+{
+    m_name = name;
+    setObjectName(name);
+}
+
 List::~List()
 {
     if (const auto registry = m_registry.lock())

@@ -39,6 +39,8 @@ public:
     ~List() override;
 
     const QString &name() const { return m_name; }
+    // The name in messages and as the object name, by which windows and tests find the list.
+    void setName(const QString &name);
     const QString &statement() const { return m_statement; }
     const QVariantList &boundValues() const { return m_values; }
     // Replaces the statement; only a closed list takes a new one (DbError otherwise).

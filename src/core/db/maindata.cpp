@@ -4,27 +4,27 @@
 #include "statements.h"
 
 MainData::MainData()
-    : ZQ_type_products(db, QStringLiteral("ZQ_type_products"), statements::kProducts),
-      ZQ_type_materials(db, QStringLiteral("ZQ_type_materials"), statements::kMaterialsByName),
-      ZQ_type_paints(db, QStringLiteral("ZQ_type_paints"), statements::kPaintsByName),
-      ZQ_order(db, QStringLiteral("ZQ_order"), statements::kOrders),
-      ZQ_nomenkl(db, QStringLiteral("ZQ_nomenkl"), statements::kLines),
-      ZQ_count_nom(db, QStringLiteral("ZQ_count_nom"), statements::kLastLine)
+    : products(db, QStringLiteral("products"), statements::kProducts),
+      materials(db, QStringLiteral("materials"), statements::kMaterialsByName),
+      paints(db, QStringLiteral("paints"), statements::kPaintsByName),
+      orders(db, QStringLiteral("orders"), statements::kOrders),
+      orderLines(db, QStringLiteral("orderLines"), statements::kLines),
+      lastLine(db, QStringLiteral("lastLine"), statements::kLastLine)
 {
     // The orders grow without bound: the list holds their ids and fetches the
     // orders the grid shows.
-    ZQ_order.setFetchByKey(schema::id);
+    orders.setFetchByKey(schema::id);
 }
 
 QString MainData::openAtStartUp(const QString &path)
 {
     try {
         db.open(path);
-        ZQ_exe.setConnection(db.connection());
-        for (List *list : {&ZQ_type_products, &ZQ_type_materials, &ZQ_type_paints, &ZQ_order})
+        runner.setConnection(db.connection());
+        for (List *list : {&products, &materials, &paints, &orders})
             list->open();
     } catch (const DbError &error) {
-        ZQ_exe.setConnection(db.connection());
+        runner.setConnection(db.connection());
         // A damaged file is only read from now on: every change would risk the rest of it.
         if (error.kind() == DbError::Kind::Damaged)
             refuseWrites(db.connection(), error.message());
@@ -37,7 +37,7 @@ QString MainData::openAtStartUp(const QString &path)
 
 void MainData::closeConnection()
 {
-    for (List *list : {&ZQ_type_products, &ZQ_type_materials, &ZQ_type_paints, &ZQ_order, &ZQ_nomenkl, &ZQ_count_nom})
+    for (List *list : {&products, &materials, &paints, &orders, &orderLines, &lastLine})
         list->close();
     db.close();
 }
@@ -49,7 +49,7 @@ void MainData::reopenOpenLists()
         if (list->isOpen())
             list->reopen();
     }
-    for (List *list : {&ZQ_type_products, &ZQ_type_materials, &ZQ_type_paints, &ZQ_order}) {
+    for (List *list : {&products, &materials, &paints, &orders}) {
         if (!list->isOpen())
             list->open();
     }

@@ -18,7 +18,7 @@ public:
     // paints and orders lists in this order, stopping at the first failure.
     // Returns the failure's text, or an empty text when everything opened.
     // A damaged file (DbError::Kind::Damaged) is then open for reading only: every
-    // change through ZQ_exe or the connection fails as damaged.
+    // change through the runner or the connection fails as damaged.
     QString openAtStartUp(const QString &path);
     // The failure of the last start-up, if any.
     const std::optional<DbError> &startUpFailure() const { return m_startUpFailure; }
@@ -31,13 +31,13 @@ public:
     void reopenOpenLists();
 
     Database db;
-    List ZQ_type_products;
-    List ZQ_type_materials;
-    List ZQ_type_paints;
-    List ZQ_order;
-    List ZQ_nomenkl;
-    List ZQ_count_nom;
-    StatementRunner ZQ_exe;
+    List products;
+    List materials;
+    List paints;
+    List orders;
+    List orderLines;
+    List lastLine;
+    StatementRunner runner;
 
 private:
     std::optional<DbError> m_startUpFailure;
