@@ -10,7 +10,7 @@
 #include "db/names.h"
 #include "dberrorreport.h"
 #include "dialogs.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "productdefaults.h"
 #include "widgets/keyfilter.h"
 

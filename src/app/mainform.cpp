@@ -8,7 +8,7 @@
 #include "db/statements.h"
 #include "dberrorreport.h"
 #include "dialogs.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "orders.h"
 #include "projectcolumns.h"
 #include "recordtimeconfirmation.h"

@@ -7,7 +7,7 @@
 #include "dialogs.h"
 #include "appcontext.h"
 #include "materialsform.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "paintsform.h"
 #include "plywood.h"
 #include "pricing.h"

@@ -1,6 +1,6 @@
 #include "orderfieldspanel.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 #include "widgets/formparts.h"
 #include "widgets/keyfilter.h"
 

@@ -5,7 +5,7 @@
 #include "cataloguemenu.h"
 #include "db/maindata.h"
 #include "db/names.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "widgets/keyfilter.h"
 #include "widgets/navigator.h"
 

@@ -9,7 +9,7 @@
 #include "db/dberror.h"
 #include "db/orderstatements.h"
 #include "dberrorreport.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "specification.h"
 #include "specificationmessages.h"
 #include "widgets/datagrid.h"

@@ -1,7 +1,7 @@
 #include "clicommand.h"
 
-#include "numbers.h"
-#include "words.h"
+#include "text/numbers.h"
+#include "text/words.h"
 
 #include <QCommandLineParser>
 

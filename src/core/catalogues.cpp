@@ -4,7 +4,7 @@
 #include "db/names.h"
 #include "db/statementrunner.h"
 #include "db/statements.h"
-#include "numbers.h"
+#include "text/numbers.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
 #include "fileerror.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "savedfile.h"
 
 #include <QFile>

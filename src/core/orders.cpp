@@ -4,7 +4,7 @@
 #include "db/orderstatements.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "projectcolumns.h"
 #include "projecttable.h"
 #include "stamp.h"

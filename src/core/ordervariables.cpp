@@ -1,8 +1,8 @@
 #include "ordervariables.h"
 
 #include "db/names.h"
-#include "numbers.h"
-#include "words.h"
+#include "text/numbers.h"
+#include "text/words.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 #include "db/list.h"
 #include "db/names.h"
 #include "db/statements.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "plywood.h"
 #include "projectcolumns.h"
 #include "projecttable.h"

@@ -1,6 +1,6 @@
 #include "plywood.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "pricing.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 #include "projecttable.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "productdefaults.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 #include "pricing.h"
 
 int defaultItemIndex(const QStringList &items, const QString &productDefault)

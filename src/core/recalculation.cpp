@@ -2,7 +2,7 @@
 
 #include "db/names.h"
 #include "db/statements.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "db/dberror.h"
 #include "projectcolumns.h"
 

@@ -3,7 +3,7 @@
 #include "db/list.h"
 #include "db/names.h"
 #include "db/statements.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "pickers.h"
 
 LineInput selectedLine(const List &products, const List &materials, const List &paints, const TypedLineFields &typed)

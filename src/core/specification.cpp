@@ -7,7 +7,7 @@
 #include "db/statements.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "projectcolumns.h"
 #include "projecttable.h"
 

@@ -1,6 +1,6 @@
 #include "stamp.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 
 QString recordStamp(const QDateTime &time)
 {

@@ -1,6 +1,6 @@
 #include "xlsxbook.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 #include "savedfile.h"
 #include "ziparchive.h"
 

@@ -1,7 +1,7 @@
 #include "xlsxexport.h"
 
 #include "documentgrid.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "reporterror.h"
 #include "reportunits.h"
 

@@ -1,5 +1,5 @@
 #include "cataloguedb.h"
-#include "numbers.h"
+#include "text/numbers.h"
 #include "pricing.h"
 #include "recalculation.h"
 #include "texttable.h"

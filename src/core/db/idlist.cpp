@@ -1,6 +1,6 @@
 #include "idlist.h"
 
-#include "numbers.h"
+#include "text/numbers.h"
 
 QList<qint64> parseIdList(const QString &text)
 {
