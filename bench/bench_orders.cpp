@@ -10,7 +10,7 @@
 #include "orderfieldspanel.h"
 #include "orders.h"
 #include "orderspanel.h"
-#include "texttable.h"
+#include "pricing/texttable.h"
 #include "widgets/datagrid.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "benchfixture.h"
 #include "benchmain.h"
-#include "recalculation.h"
-#include "texttable.h"
+#include "pricing/recalculation.h"
+#include "pricing/texttable.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

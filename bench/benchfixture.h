@@ -2,9 +2,9 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
-#include "pricing.h"
-#include "projectcolumns.h"
-#include "projecttable.h"
+#include "pricing/pricing.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/projecttable.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -11,7 +11,7 @@
 #include "dberrorreport.h"
 #include "dialogs.h"
 #include "text/numbers.h"
-#include "productdefaults.h"
+#include "pricing/productdefaults.h"
 #include "widgets/keyfilter.h"
 
 #include <QComboBox>

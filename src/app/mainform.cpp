@@ -10,7 +10,7 @@
 #include "dialogs.h"
 #include "text/numbers.h"
 #include "orders.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "recordtimeconfirmation.h"
 #include "orderfieldspanel.h"
 #include "orderspanel.h"

@@ -8,7 +8,7 @@
 #include "dialogs.h"
 #include "appcontext.h"
 #include "pickers.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"
 

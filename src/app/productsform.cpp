@@ -11,7 +11,7 @@
 #include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
-#include "productdefaults.h"
+#include "pricing/productdefaults.h"
 #include "widgets/navigator.h"
 
 #include <QComboBox>

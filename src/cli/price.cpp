@@ -3,8 +3,8 @@
 #include "csv.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "projectcolumns.h"
-#include "recalculation.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/recalculation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

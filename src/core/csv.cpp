@@ -1,6 +1,6 @@
 #include "csv.h"
 
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 
 #include <QBuffer>
 

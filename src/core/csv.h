@@ -1,7 +1,7 @@
 #pragma once
 
 #include "csvformat.h"
-#include "texttable.h"
+#include "pricing/texttable.h"
 
 #include <QByteArray>
 #include <QString>

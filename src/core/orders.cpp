@@ -5,8 +5,8 @@
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
 #include "text/numbers.h"
-#include "projectcolumns.h"
-#include "projecttable.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/projecttable.h"
 #include "stamp.h"
 
 #include <QVariantList>

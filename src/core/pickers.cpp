@@ -5,9 +5,9 @@
 #include "db/names.h"
 #include "db/statements.h"
 #include "text/numbers.h"
-#include "plywood.h"
-#include "projectcolumns.h"
-#include "projecttable.h"
+#include "pricing/plywood.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/projecttable.h"
 
 QString filterListField(FilterKind kind)
 {

@@ -1,6 +1,6 @@
 #include "appfixture.h"
-#include "projectcolumns.h"
-#include "recalculation.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/recalculation.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
 

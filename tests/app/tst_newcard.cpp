@@ -1,7 +1,7 @@
 #include "appfixture.h"
 #include "db/list.h"
 #include "db/statements.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
 

@@ -1,5 +1,5 @@
 #include "appfixture.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"
 #include "widgets/projectgrid.h"

@@ -1,8 +1,8 @@
 #include "appfixture.h"
 #include "application.h"
 #include "cataloguemenu.h"
-#include "projectcolumns.h"
-#include "recalculation.h"
+#include "pricing/projectcolumns.h"
+#include "pricing/recalculation.h"
 #include "widgets/datagrid.h"
 #include "widgets/projectgrid.h"
 

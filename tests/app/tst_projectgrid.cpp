@@ -1,4 +1,4 @@
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "widgets/projectgrid.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "../core/support/cataloguedb.h"
 #include "../core/support/damage.h"
 #include "clirun.h"
-#include "recalculation.h"
+#include "pricing/recalculation.h"
 #include "../core/support/files.h"
 
 #include <QFile>

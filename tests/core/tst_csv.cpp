@@ -1,5 +1,5 @@
 #include "csv.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
 #include "orders.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "stamp.h"
-#include "texttable.h"
+#include "pricing/texttable.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "plywood.h"
+#include "pricing/plywood.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "cataloguedb.h"
 #include "text/numbers.h"
-#include "pricing.h"
-#include "recalculation.h"
-#include "texttable.h"
+#include "pricing/pricing.h"
+#include "pricing/recalculation.h"
+#include "pricing/texttable.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
 #include "specification.h"
-#include "texttable.h"
+#include "pricing/texttable.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -2,7 +2,7 @@
 
 #include "ellipsisedit.h"
 #include "formparts.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "projectgridcolumn.h"
 #include "projectgriddelegate.h"
 #include "projectgridmodel.h"

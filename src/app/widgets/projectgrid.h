@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projecttable.h"
+#include "pricing/projecttable.h"
 
 #include <QPointer>
 #include <QTableView>

@@ -1,8 +1,8 @@
 #include "projectgridcolumn.h"
 
 #include "formparts.h"
-#include "pricing.h"
-#include "projectcolumns.h"
+#include "pricing/pricing.h"
+#include "pricing/projectcolumns.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "projectgridmodel.h"
 
 #include "formparts.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 #include "projectgridcolumn.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "productdefaults.h"
+#include "pricing/productdefaults.h"
 
 #include "text/numbers.h"
-#include "pricing.h"
+#include "pricing/pricing.h"
 
 int defaultItemIndex(const QStringList &items, const QString &productDefault)
 {

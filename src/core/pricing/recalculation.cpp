@@ -1,10 +1,10 @@
-#include "recalculation.h"
+#include "pricing/recalculation.h"
 
 #include "db/names.h"
 #include "db/statements.h"
 #include "text/numbers.h"
 #include "db/dberror.h"
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "selectedline.h"
+#include "pricing/selectedline.h"
 
 #include "db/list.h"
 #include "db/names.h"

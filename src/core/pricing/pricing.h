@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "pricing.h"
+#include "pricing/pricing.h"
 
 #include "text/numbers.h"
-#include "projecttable.h"
+#include "pricing/projecttable.h"
 
 #include <cmath>
 

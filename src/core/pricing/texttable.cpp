@@ -1,6 +1,6 @@
-#include "texttable.h"
+#include "pricing/texttable.h"
 
-#include "projectcolumns.h"
+#include "pricing/projectcolumns.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pricing.h"
-#include "projecttable.h"
+#include "pricing/pricing.h"
+#include "pricing/projecttable.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogues.h"
-#include "pricing.h"
+#include "pricing/pricing.h"
 
 #include <QString>
 #include <optional>
