@@ -8,7 +8,7 @@
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
 #include "orderfieldspanel.h"
-#include "orders.h"
+#include "orders/orders.h"
 #include "orderspanel.h"
 #include "pricing/texttable.h"
 #include "widgets/datagrid.h"

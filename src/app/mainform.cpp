@@ -9,7 +9,7 @@
 #include "dberrorreport.h"
 #include "dialogs.h"
 #include "text/numbers.h"
-#include "orders.h"
+#include "orders/orders.h"
 #include "pricing/projectcolumns.h"
 #include "recordtimeconfirmation.h"
 #include "orderfieldspanel.h"

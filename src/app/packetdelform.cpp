@@ -3,7 +3,7 @@
 #include "appcontext.h"
 #include "db/maindata.h"
 #include "db/names.h"
-#include "specification.h"
+#include "orders/specification.h"
 #include "specificationmessages.h"
 #include "specificationpanel.h"
 #include "widgets/formparts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamp.h"
+#include "orders/stamp.h"
 
 #include <QString>
 

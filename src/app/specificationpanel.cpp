@@ -10,7 +10,7 @@
 #include "db/orderstatements.h"
 #include "dberrorreport.h"
 #include "text/numbers.h"
-#include "specification.h"
+#include "orders/specification.h"
 #include "specificationmessages.h"
 #include "widgets/datagrid.h"
 #include "widgets/formparts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordervariables.h"
+#include "orders/ordervariables.h"
 #include "reportdocument.h"
 
 #include <QHash>

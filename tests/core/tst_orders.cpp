@@ -1,8 +1,8 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
-#include "orders.h"
+#include "orders/orders.h"
 #include "pricing/projectcolumns.h"
-#include "stamp.h"
+#include "orders/stamp.h"
 #include "pricing/texttable.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
-#include "specification.h"
+#include "orders/specification.h"
 #include "pricing/texttable.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "dialogs.h"
 #include "orderdocument.h"
-#include "ordervariables.h"
+#include "orders/ordervariables.h"
 
 #include <QBuffer>
 #include <QCheckBox>

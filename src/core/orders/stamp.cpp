@@ -1,4 +1,4 @@
-#include "stamp.h"
+#include "orders/stamp.h"
 
 #include "text/numbers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders.h"
+#include "orders/orders.h"
 
 #include <QList>
 #include <QString>

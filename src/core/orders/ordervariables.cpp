@@ -1,4 +1,4 @@
-#include "ordervariables.h"
+#include "orders/ordervariables.h"
 
 #include "db/names.h"
 #include "text/numbers.h"

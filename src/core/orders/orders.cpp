@@ -1,4 +1,4 @@
-#include "orders.h"
+#include "orders/orders.h"
 
 #include "db/names.h"
 #include "db/orderstatements.h"
@@ -7,7 +7,7 @@
 #include "text/numbers.h"
 #include "pricing/projectcolumns.h"
 #include "pricing/projecttable.h"
-#include "stamp.h"
+#include "orders/stamp.h"
 
 #include <QVariantList>
 

@@ -1,4 +1,4 @@
-#include "specification.h"
+#include "orders/specification.h"
 
 #include "db/dberror.h"
 #include "db/list.h"
