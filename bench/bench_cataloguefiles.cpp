@@ -6,7 +6,7 @@
 #include "benchfixture.h"
 #include "benchmain.h"
 #include "catalogueimportpreview.h"
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 #include "db/maindata.h"
 #include "db/statementrunner.h"
 

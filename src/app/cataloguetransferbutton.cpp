@@ -2,7 +2,7 @@
 
 #include "appcontext.h"
 #include "catalogueimportpreview.h"
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
 #include "dberrorreport.h"

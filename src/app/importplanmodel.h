@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 
 #include <QAbstractTableModel>
 

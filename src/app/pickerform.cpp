@@ -7,7 +7,7 @@
 #include "dberrorreport.h"
 #include "dialogs.h"
 #include "appcontext.h"
-#include "pickers.h"
+#include "catalogues/pickers.h"
 #include "pricing/projectcolumns.h"
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"

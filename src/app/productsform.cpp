@@ -3,7 +3,7 @@
 #include "cataloguelayout.h"
 #include "cataloguemenu.h"
 #include "cataloguemessages.h"
-#include "catalogues.h"
+#include "catalogues/catalogues.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
 #include "db/names.h"

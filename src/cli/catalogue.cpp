@@ -1,6 +1,6 @@
 #include "clicommand.h"
 
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/statementrunner.h"

@@ -1,4 +1,4 @@
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/demodata.h"
 #include "support/cataloguedb.h"

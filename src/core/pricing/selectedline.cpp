@@ -4,7 +4,7 @@
 #include "db/names.h"
 #include "db/statements.h"
 #include "text/numbers.h"
-#include "pickers.h"
+#include "catalogues/pickers.h"
 
 LineInput selectedLine(const List &products, const List &materials, const List &paints, const TypedLineFields &typed)
 {

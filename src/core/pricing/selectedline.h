@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues.h"
+#include "catalogues/catalogues.h"
 #include "pricing/pricing.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "appfixture.h"
 #include "cataloguemenu.h"
-#include "catalogues.h"
+#include "catalogues/catalogues.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"

@@ -1,4 +1,4 @@
-#include "cataloguetransfer.h"
+#include "catalogues/cataloguetransfer.h"
 
 #include "csvformat.h"
 #include "db/dberror.h"

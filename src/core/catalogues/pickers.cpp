@@ -1,4 +1,4 @@
-#include "pickers.h"
+#include "catalogues/pickers.h"
 
 #include "db/idlist.h"
 #include "db/list.h"

@@ -1,4 +1,4 @@
-#include "catalogues.h"
+#include "catalogues/catalogues.h"
 
 #include "db/idlist.h"
 #include "db/names.h"
