@@ -1,6 +1,6 @@
 #include "clicommand.h"
 
-#include "csv.h"
+#include "files/csv.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "pricing/projectcolumns.h"

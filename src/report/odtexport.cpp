@@ -3,7 +3,7 @@
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
-#include "ziparchive.h"
+#include "files/ziparchive.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "csv.h"
+#include "files/csv.h"
 #include "pricing/projectcolumns.h"
 
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "catalogues/cataloguetransfer.h"
 
-#include "csvformat.h"
+#include "files/csvformat.h"
 #include "db/dberror.h"
 #include "db/idlist.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "fileerror.h"
+#include "files/fileerror.h"
 #include "text/numbers.h"
-#include "savedfile.h"
+#include "files/savedfile.h"
 
 #include <QFile>
 #include <QFileInfo>

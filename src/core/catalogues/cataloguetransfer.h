@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogues/catalogues.h"
-#include "xlsxbook.h"
+#include "files/xlsxbook.h"
 
 #include <QList>
 #include <QSqlDatabase>

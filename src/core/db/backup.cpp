@@ -1,8 +1,8 @@
 #include "backup.h"
 
 #include "dberror.h"
-#include "fileerror.h"
-#include "savedfile.h"
+#include "files/fileerror.h"
+#include "files/savedfile.h"
 #include "schema.h"
 #include "sqlitehandle.h"
 

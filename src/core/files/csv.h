@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csvformat.h"
+#include "files/csvformat.h"
 #include "pricing/texttable.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "ziparchive.h"
+#include "files/ziparchive.h"
 
 #include <QFile>
 #include <zip.h>

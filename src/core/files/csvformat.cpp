@@ -1,4 +1,4 @@
-#include "csvformat.h"
+#include "files/csvformat.h"
 
 #include <QBuffer>
 #include <QFileDevice>

@@ -1,6 +1,6 @@
-#include "savedfile.h"
+#include "files/savedfile.h"
 
-#include "fileerror.h"
+#include "files/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "xlsxbook.h"
+#include "files/xlsxbook.h"
 
 #include "text/numbers.h"
-#include "savedfile.h"
-#include "ziparchive.h"
+#include "files/savedfile.h"
+#include "files/ziparchive.h"
 
 #include <QFile>
 #include <QHash>
