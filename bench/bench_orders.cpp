@@ -7,9 +7,9 @@
 #include "db/maindata.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "orderfieldspanel.h"
+#include "main/orderfieldspanel.h"
 #include "orders/orders.h"
-#include "orderspanel.h"
+#include "main/orderspanel.h"
 #include "pricing/texttable.h"
 #include "widgets/datagrid.h"
 

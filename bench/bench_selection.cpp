@@ -1,8 +1,8 @@
 // "Открыть подбор" as the user waits for it: over N materials and N paints the
 // three shared catalogue lists are read again in name order, the selection
 // window is shown, its three grids are fitted to their contents and painted.
-#include "application.h"
-#include "appwindows.h"
+#include "main/application.h"
+#include "main/appwindows.h"
 #include "benchfixture.h"
 #include "benchmain.h"
 #include "benchwindows.h"

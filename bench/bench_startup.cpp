@@ -2,13 +2,13 @@
 // eight windows are created (the connection and every start-up list opened, the
 // orders list on its last record), the main window is shown and painted once.
 // Left out: loading the executable and its libraries, and the window manager.
-#include "application.h"
-#include "appwindows.h"
+#include "main/application.h"
+#include "main/appwindows.h"
 #include "benchfixture.h"
 #include "benchmain.h"
 #include "benchwindows.h"
 #include "db/maindata.h"
-#include "orderspanel.h"
+#include "main/orderspanel.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "db/maindata.h"
-#include "mainform.h"
+#include "main/mainform.h"
 #include "silentdialogs.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 // Dialogs that never block a benchmark: messages go nowhere, questions are
 // answered No, input boxes keep their initial text. The last message and the

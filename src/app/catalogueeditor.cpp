@@ -1,6 +1,6 @@
 #include "catalogueeditor.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "cataloguelayout.h"
 #include "cataloguemenu.h"
 #include "cataloguemessages.h"
@@ -8,8 +8,8 @@
 #include "db/list.h"
 #include "db/maindata.h"
 #include "db/names.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
+#include "main/dberrorreport.h"
+#include "main/dialogs.h"
 #include "text/numbers.h"
 #include "pricing/productdefaults.h"
 #include "widgets/keyfilter.h"

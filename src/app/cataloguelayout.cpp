@@ -2,8 +2,8 @@
 
 #include "db/dberror.h"
 #include "db/list.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
+#include "main/dberrorreport.h"
+#include "main/dialogs.h"
 #include "widgets/formparts.h"
 #include "widgets/navigator.h"
 

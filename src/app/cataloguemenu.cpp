@@ -4,8 +4,8 @@
 #include "db/dberror.h"
 #include "db/list.h"
 #include "db/names.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
+#include "main/dberrorreport.h"
+#include "main/dialogs.h"
 
 CatalogueMenu::CatalogueMenu(Dialogs &dialogs, const StatementRunner &runner, Catalogue catalogue, List &list,
                              QWidget *parent)

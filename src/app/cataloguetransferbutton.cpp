@@ -1,12 +1,12 @@
 #include "cataloguetransferbutton.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "catalogueimportpreview.h"
 #include "catalogues/cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
+#include "main/dberrorreport.h"
+#include "main/dialogs.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "databasecopybutton.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "db/backup.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "materialsform.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "cataloguelayout.h"
 #include "cataloguemenu.h"
 #include "db/maindata.h"

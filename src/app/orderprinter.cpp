@@ -1,7 +1,7 @@
 #include "orderprinter.h"
 
 #include "db/maindata.h"
-#include "dialogs.h"
+#include "main/dialogs.h"
 #include "orderdocument.h"
 #include "reporterror.h"
 #include "reportpreview.h"

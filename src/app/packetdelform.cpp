@@ -1,6 +1,6 @@
 #include "packetdelform.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "db/maindata.h"
 #include "db/names.h"
 #include "orders/specification.h"

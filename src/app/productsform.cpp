@@ -8,9 +8,9 @@
 #include "db/maindata.h"
 #include "db/names.h"
 #include "db/statements.h"
-#include "dberrorreport.h"
-#include "dialogs.h"
-#include "appcontext.h"
+#include "main/dberrorreport.h"
+#include "main/dialogs.h"
+#include "main/appcontext.h"
 #include "pricing/productdefaults.h"
 #include "widgets/navigator.h"
 

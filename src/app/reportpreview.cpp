@@ -1,6 +1,6 @@
 #include "reportpreview.h"
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 #include "odtexport.h"
 #include "reportdocument.h"
 #include "reporterror.h"

@@ -3,7 +3,7 @@
 #include "cataloguemenu.h"
 #include "db/names.h"
 #include "db/statements.h"
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "db/maindata.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "db/names.h"
 #include "db/statements.h"
-#include "appcontext.h"
+#include "main/appcontext.h"
 
 namespace {
 

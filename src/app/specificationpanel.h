@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordtimeconfirmation.h"
+#include "main/recordtimeconfirmation.h"
 
 #include <QGroupBox>
 

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "main/application.h"
 #include "appfixture.h"
 #include "widgets/formparts.h"
 #include "../core/support/files.h"

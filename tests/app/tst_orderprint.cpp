@@ -1,6 +1,6 @@
 #include "appfixture.h"
 #include "db/documentstatements.h"
-#include "orderfieldspanel.h"
+#include "main/orderfieldspanel.h"
 #include "orderprinter.h"
 #include "reportpagesview.h"
 #include "reportpreview.h"

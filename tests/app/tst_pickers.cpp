@@ -1,5 +1,5 @@
 #include "appfixture.h"
-#include "application.h"
+#include "main/application.h"
 #include "cataloguemenu.h"
 #include "pricing/projectcolumns.h"
 #include "pricing/recalculation.h"

@@ -1,7 +1,7 @@
 #include "appfixture.h"
 #include "db/documentstatements.h"
 #include "orderdocument.h"
-#include "orderfieldspanel.h"
+#include "main/orderfieldspanel.h"
 #include "orderprinter.h"
 #include "reportpreview.h"
 #include "reportdesigner/designercanvas.h"

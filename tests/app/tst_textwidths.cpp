@@ -1,4 +1,4 @@
-#include "application.h"
+#include "main/application.h"
 #include "db/database.h"
 #include "db/demodata.h"
 #include "widgets/formparts.h"

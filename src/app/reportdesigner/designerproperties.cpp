@@ -1,6 +1,6 @@
 #include "designerproperties.h"
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 #include "orderdocument.h"
 #include "orders/ordervariables.h"
 

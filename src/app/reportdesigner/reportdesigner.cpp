@@ -2,7 +2,7 @@
 
 #include "designercanvas.h"
 #include "designerproperties.h"
-#include "dialogs.h"
+#include "main/dialogs.h"
 #include "templatefile.h"
 
 #include <QAction>

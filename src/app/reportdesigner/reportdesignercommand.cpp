@@ -1,8 +1,8 @@
 #include "reportdesignercommand.h"
 
-#include "appcontext.h"
+#include "main/appcontext.h"
 #include "db/maindata.h"
-#include "dialogs.h"
+#include "main/dialogs.h"
 #include "orderdocument.h"
 #include "orderprinter.h"
 #include "reportdesigner.h"

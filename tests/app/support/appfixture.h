@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appwindows.h"
+#include "main/appwindows.h"
 #include "db/maindata.h"
 #include "scripteddialogs.h"
 

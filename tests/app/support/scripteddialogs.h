@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 #include <QDialog>
 #include <QQueue>

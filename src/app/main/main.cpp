@@ -1,7 +1,7 @@
-#include "application.h"
-#include "appwindows.h"
+#include "main/application.h"
+#include "main/appwindows.h"
 #include "db/maindata.h"
-#include "qtdialogs.h"
+#include "main/qtdialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "appwindows.h"
+#include "main/appwindows.h"
 
 #include "cataloguemenu.h"
 #include "cataloguetransferbutton.h"

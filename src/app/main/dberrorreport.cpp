@@ -1,7 +1,7 @@
-#include "dberrorreport.h"
+#include "main/dberrorreport.h"
 
 #include "db/dberror.h"
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 void showDbError(Dialogs &dialogs, const DbError &error)
 {

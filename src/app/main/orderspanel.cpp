@@ -1,4 +1,4 @@
-#include "orderspanel.h"
+#include "main/orderspanel.h"
 
 #include "db/list.h"
 #include "db/names.h"

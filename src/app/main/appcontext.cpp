@@ -1,4 +1,4 @@
-#include "appcontext.h"
+#include "main/appcontext.h"
 
 #include "cataloguemenu.h"
 #include "db/maindata.h"

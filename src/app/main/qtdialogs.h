@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 // Dialogs shown with Qt's message and input boxes.
 class QtDialogs : public Dialogs

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "appcontext.h"
-#include "mainform.h"
+#include "main/appcontext.h"
+#include "main/mainform.h"
 #include "materialsform.h"
 #include "newcardform.h"
-#include "orderfieldspanel.h"
+#include "main/orderfieldspanel.h"
 #include "orderprinter.h"
-#include "orderspanel.h"
+#include "main/orderspanel.h"
 #include "packetdelform.h"
 #include "paintsform.h"
 #include "productsform.h"

@@ -1,6 +1,6 @@
-#include "recordtimeconfirmation.h"
+#include "main/recordtimeconfirmation.h"
 
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 bool confirmRecordTime(Dialogs &dialogs, const RecordTimeTexts &texts, const QString &storedStamp,
                        StampSeparators separators)

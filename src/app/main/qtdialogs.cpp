@@ -1,4 +1,4 @@
-#include "qtdialogs.h"
+#include "main/qtdialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "main/dialogs.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "orderfieldspanel.h"
+#include "main/orderfieldspanel.h"
 
 #include "text/numbers.h"
 #include "widgets/formparts.h"
