@@ -1,5 +1,5 @@
 #include "appfixture.h"
-#include "newcardform.h"
+#include "selection/newcardform.h"
 #include "paintsform.h"
 
 #include <QFocusEvent>

@@ -3,15 +3,15 @@
 #include "main/appcontext.h"
 #include "main/mainform.h"
 #include "materialsform.h"
-#include "newcardform.h"
+#include "selection/newcardform.h"
 #include "main/orderfieldspanel.h"
 #include "orderprinter.h"
 #include "main/orderspanel.h"
 #include "packetdelform.h"
 #include "paintsform.h"
 #include "productsform.h"
-#include "selmatform.h"
-#include "selpaintform.h"
+#include "selection/selmatform.h"
+#include "selection/selpaintform.h"
 #include "specificationpanel.h"
 
 // The program's eight windows over one application context, created in this

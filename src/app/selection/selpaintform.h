@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pickerform.h"
+#include "selection/pickerform.h"
 
 class AppContext;
 

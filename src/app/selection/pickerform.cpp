@@ -1,4 +1,4 @@
-#include "pickerform.h"
+#include "selection/pickerform.h"
 
 #include "db/dberror.h"
 #include "db/idlist.h"

@@ -1,4 +1,4 @@
-#include "newcardform.h"
+#include "selection/newcardform.h"
 
 #include "db/list.h"
 #include "db/maindata.h"

@@ -1,4 +1,4 @@
-#include "selpaintform.h"
+#include "selection/selpaintform.h"
 
 #include "db/names.h"
 #include "db/statements.h"

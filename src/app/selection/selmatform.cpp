@@ -1,4 +1,4 @@
-#include "selmatform.h"
+#include "selection/selmatform.h"
 
 #include "cataloguemenu.h"
 #include "db/names.h"
