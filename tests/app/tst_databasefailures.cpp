@@ -1,6 +1,6 @@
 #include "../core/support/damage.h"
 #include "appfixture.h"
-#include "cataloguemessages.h"
+#include "catalogues/cataloguemessages.h"
 #include "cataloguetransferbutton.h"
 #include "databasecopybutton.h"
 

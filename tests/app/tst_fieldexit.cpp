@@ -1,6 +1,6 @@
 #include "appfixture.h"
 #include "selection/newcardform.h"
-#include "paintsform.h"
+#include "catalogues/paintsform.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

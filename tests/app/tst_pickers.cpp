@@ -1,6 +1,6 @@
 #include "appfixture.h"
 #include "main/application.h"
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "pricing/projectcolumns.h"
 #include "pricing/recalculation.h"
 #include "widgets/datagrid.h"

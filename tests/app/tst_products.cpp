@@ -1,5 +1,5 @@
 #include "appfixture.h"
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"

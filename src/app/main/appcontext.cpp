@@ -1,6 +1,6 @@
 #include "main/appcontext.h"
 
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "db/maindata.h"
 
 AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder)

@@ -1,6 +1,6 @@
 #include "main/appwindows.h"
 
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "cataloguetransferbutton.h"
 #include "databasecopybutton.h"
 #include "db/maindata.h"

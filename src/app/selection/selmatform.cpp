@@ -1,6 +1,6 @@
 #include "selection/selmatform.h"
 
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "db/names.h"
 #include "db/statements.h"
 #include "main/appcontext.h"

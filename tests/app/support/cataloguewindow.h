@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfixture.h"
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 #include "catalogues/catalogues.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"

@@ -1,4 +1,4 @@
-#include "cataloguelayout.h"
+#include "catalogues/cataloguelayout.h"
 
 #include "db/dberror.h"
 #include "db/list.h"

@@ -1,8 +1,8 @@
-#include "paintsform.h"
+#include "catalogues/paintsform.h"
 
 #include "main/appcontext.h"
-#include "cataloguelayout.h"
-#include "cataloguemenu.h"
+#include "catalogues/cataloguelayout.h"
+#include "catalogues/cataloguemenu.h"
 #include "db/maindata.h"
 #include "db/names.h"
 #include "text/numbers.h"

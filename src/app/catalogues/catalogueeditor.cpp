@@ -1,9 +1,9 @@
-#include "catalogueeditor.h"
+#include "catalogues/catalogueeditor.h"
 
 #include "main/appcontext.h"
-#include "cataloguelayout.h"
-#include "cataloguemenu.h"
-#include "cataloguemessages.h"
+#include "catalogues/cataloguelayout.h"
+#include "catalogues/cataloguemenu.h"
+#include "catalogues/cataloguemessages.h"
 #include "db/dberror.h"
 #include "db/list.h"
 #include "db/maindata.h"

@@ -1,8 +1,8 @@
-#include "materialsform.h"
+#include "catalogues/materialsform.h"
 
 #include "main/appcontext.h"
-#include "cataloguelayout.h"
-#include "cataloguemenu.h"
+#include "catalogues/cataloguelayout.h"
+#include "catalogues/cataloguemenu.h"
 #include "db/maindata.h"
 #include "db/names.h"
 #include "db/statements.h"

@@ -1,8 +1,8 @@
-#include "productsform.h"
+#include "catalogues/productsform.h"
 
-#include "cataloguelayout.h"
-#include "cataloguemenu.h"
-#include "cataloguemessages.h"
+#include "catalogues/cataloguelayout.h"
+#include "catalogues/cataloguemenu.h"
+#include "catalogues/cataloguemessages.h"
 #include "catalogues/catalogues.h"
 #include "db/dberror.h"
 #include "db/maindata.h"

@@ -1,6 +1,6 @@
-#include "cataloguemenu.h"
+#include "catalogues/cataloguemenu.h"
 
-#include "cataloguemessages.h"
+#include "catalogues/cataloguemessages.h"
 #include "db/dberror.h"
 #include "db/list.h"
 #include "db/names.h"

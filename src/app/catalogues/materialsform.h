@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogueeditor.h"
+#include "catalogues/catalogueeditor.h"
 #include "db/list.h"
 #include "widgets/datagrid.h"
 
