@@ -4,7 +4,7 @@
 #include "benchfixture.h"
 #include "benchmain.h"
 #include "benchwindows.h"
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 #include "widgets/projectgrid.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "benchmain.h"
 #include "benchwindows.h"
 #include "db/maindata.h"
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 
 #include <QApplication>
 #include <QFileInfo>

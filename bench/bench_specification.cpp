@@ -9,8 +9,8 @@
 #include "db/database.h"
 #include "db/maindata.h"
 #include "db/orderstatements.h"
-#include "packetdelform.h"
-#include "specificationpanel.h"
+#include "specification/packetdelform.h"
+#include "specification/specificationpanel.h"
 #include "widgets/projectgrid.h"
 
 #include <QAction>

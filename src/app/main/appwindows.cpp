@@ -5,7 +5,7 @@
 #include "databasecopybutton.h"
 #include "db/maindata.h"
 #include "reportdesigner/reportdesignercommand.h"
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 
 #include <QPushButton>
 

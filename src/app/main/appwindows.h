@@ -7,12 +7,12 @@
 #include "main/orderfieldspanel.h"
 #include "orderprinter.h"
 #include "main/orderspanel.h"
-#include "packetdelform.h"
+#include "specification/packetdelform.h"
 #include "catalogues/paintsform.h"
 #include "catalogues/productsform.h"
 #include "selection/selmatform.h"
 #include "selection/selpaintform.h"
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 
 // The program's eight windows over one application context, created in this
 // order and living to the end; all but the main window start hidden.

@@ -14,7 +14,7 @@
 #include "main/recordtimeconfirmation.h"
 #include "main/orderfieldspanel.h"
 #include "main/orderspanel.h"
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 #include "widgets/datagrid.h"
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"

@@ -1,11 +1,11 @@
-#include "packetdelform.h"
+#include "specification/packetdelform.h"
 
 #include "main/appcontext.h"
 #include "db/maindata.h"
 #include "db/names.h"
 #include "orders/specification.h"
-#include "specificationmessages.h"
-#include "specificationpanel.h"
+#include "specification/specificationmessages.h"
+#include "specification/specificationpanel.h"
 #include "widgets/formparts.h"
 
 #include <QLabel>

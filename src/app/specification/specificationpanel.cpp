@@ -1,4 +1,4 @@
-#include "specificationpanel.h"
+#include "specification/specificationpanel.h"
 
 #include "main/appcontext.h"
 #include "db/maindata.h"
@@ -11,7 +11,7 @@
 #include "main/dberrorreport.h"
 #include "text/numbers.h"
 #include "orders/specification.h"
-#include "specificationmessages.h"
+#include "specification/specificationmessages.h"
 #include "widgets/datagrid.h"
 #include "widgets/formparts.h"
 #include "widgets/projectgrid.h"
