@@ -5,7 +5,7 @@
 // and the time the user spends looking at the preview.
 #include "benchfixture.h"
 #include "benchmain.h"
-#include "catalogueimportpreview.h"
+#include "exchange/catalogueimportpreview.h"
 #include "catalogues/cataloguetransfer.h"
 #include "db/maindata.h"
 #include "db/statementrunner.h"

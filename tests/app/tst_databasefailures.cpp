@@ -1,8 +1,8 @@
 #include "../core/support/damage.h"
 #include "appfixture.h"
 #include "catalogues/cataloguemessages.h"
-#include "cataloguetransferbutton.h"
-#include "databasecopybutton.h"
+#include "exchange/cataloguetransferbutton.h"
+#include "exchange/databasecopybutton.h"
 
 #include <QAction>
 #include <QCryptographicHash>

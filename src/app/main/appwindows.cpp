@@ -1,8 +1,8 @@
 #include "main/appwindows.h"
 
 #include "catalogues/cataloguemenu.h"
-#include "cataloguetransferbutton.h"
-#include "databasecopybutton.h"
+#include "exchange/cataloguetransferbutton.h"
+#include "exchange/databasecopybutton.h"
 #include "db/maindata.h"
 #include "reportdesigner/reportdesignercommand.h"
 #include "specification/specificationpanel.h"

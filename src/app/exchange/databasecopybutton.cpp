@@ -1,4 +1,4 @@
-#include "databasecopybutton.h"
+#include "exchange/databasecopybutton.h"
 
 #include "main/appcontext.h"
 #include "db/backup.h"

@@ -1,6 +1,6 @@
-#include "catalogueimportpreview.h"
+#include "exchange/catalogueimportpreview.h"
 
-#include "importplanmodel.h"
+#include "exchange/importplanmodel.h"
 #include "widgets/formparts.h"
 
 #include <QCheckBox>

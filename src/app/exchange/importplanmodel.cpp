@@ -1,4 +1,4 @@
-#include "importplanmodel.h"
+#include "exchange/importplanmodel.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "cataloguetransferbutton.h"
+#include "exchange/cataloguetransferbutton.h"
 
 #include "main/appcontext.h"
-#include "catalogueimportpreview.h"
+#include "exchange/catalogueimportpreview.h"
 #include "catalogues/cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
