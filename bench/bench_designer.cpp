@@ -3,7 +3,7 @@
 // as the user sees it. Opening the template and selecting are outside the timing.
 
 #include "benchmain.h"
-#include "reportdesigner/designercanvas.h"
+#include "printing/designer/designercanvas.h"
 #include "templatefile.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // (the lists' own benchmark times that).
 #include "benchmain.h"
 #include "reportdocument.h"
-#include "reportpagesview.h"
-#include "reportpreview.h"
+#include "printing/reportpagesview.h"
+#include "printing/reportpreview.h"
 #include "reportrenderer.h"
 #include "silentdialogs.h"
 #include "tabledataset.h"

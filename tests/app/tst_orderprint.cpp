@@ -1,9 +1,9 @@
 #include "appfixture.h"
 #include "db/documentstatements.h"
 #include "main/orderfieldspanel.h"
-#include "orderprinter.h"
-#include "reportpagesview.h"
-#include "reportpreview.h"
+#include "printing/orderprinter.h"
+#include "printing/reportpagesview.h"
+#include "printing/reportpreview.h"
 
 #include <QAction>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "exchange/cataloguetransferbutton.h"
 #include "exchange/databasecopybutton.h"
 #include "db/maindata.h"
-#include "reportdesigner/reportdesignercommand.h"
+#include "printing/designer/reportdesignercommand.h"
 #include "specification/specificationpanel.h"
 
 #include <QPushButton>

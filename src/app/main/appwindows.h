@@ -5,7 +5,7 @@
 #include "catalogues/materialsform.h"
 #include "selection/newcardform.h"
 #include "main/orderfieldspanel.h"
-#include "orderprinter.h"
+#include "printing/orderprinter.h"
 #include "main/orderspanel.h"
 #include "specification/packetdelform.h"
 #include "catalogues/paintsform.h"

@@ -1,4 +1,4 @@
-#include "designerproperties.h"
+#include "printing/designer/designerproperties.h"
 
 #include "main/dialogs.h"
 #include "orderdocument.h"

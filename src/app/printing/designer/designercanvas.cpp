@@ -1,4 +1,4 @@
-#include "designercanvas.h"
+#include "printing/designer/designercanvas.h"
 
 #include "reportunits.h"
 #include "textbox.h"

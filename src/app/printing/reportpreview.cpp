@@ -1,10 +1,10 @@
-#include "reportpreview.h"
+#include "printing/reportpreview.h"
 
 #include "main/dialogs.h"
 #include "odtexport.h"
 #include "reportdocument.h"
 #include "reporterror.h"
-#include "reportpagesview.h"
+#include "printing/reportpagesview.h"
 #include "reportrenderer.h"
 #include "xlsxexport.h"
 

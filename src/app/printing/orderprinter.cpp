@@ -1,10 +1,10 @@
-#include "orderprinter.h"
+#include "printing/orderprinter.h"
 
 #include "db/maindata.h"
 #include "main/dialogs.h"
 #include "orderdocument.h"
 #include "reporterror.h"
-#include "reportpreview.h"
+#include "printing/reportpreview.h"
 #include "templatefile.h"
 
 #include <QDir>

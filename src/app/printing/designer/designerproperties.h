@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designerscene.h"
+#include "printing/designer/designerscene.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "reportdesignercommand.h"
+#include "printing/designer/reportdesignercommand.h"
 
 #include "main/appcontext.h"
 #include "db/maindata.h"
 #include "main/dialogs.h"
 #include "orderdocument.h"
-#include "orderprinter.h"
-#include "reportdesigner.h"
+#include "printing/orderprinter.h"
+#include "printing/designer/reportdesigner.h"
 #include "reporterror.h"
-#include "reportpreview.h"
+#include "printing/reportpreview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reportpagesview.h"
+#include "printing/reportpagesview.h"
 
 #include "reportdocument.h"
 #include "reportrenderer.h"

@@ -1,4 +1,4 @@
-#include "designerscene.h"
+#include "printing/designer/designerscene.h"
 
 #include "orderdocument.h"
 #include "templatefile.h"

@@ -1,7 +1,7 @@
-#include "reportdesigner.h"
+#include "printing/designer/reportdesigner.h"
 
-#include "designercanvas.h"
-#include "designerproperties.h"
+#include "printing/designer/designercanvas.h"
+#include "printing/designer/designerproperties.h"
 #include "main/dialogs.h"
 #include "templatefile.h"
 
