@@ -23,40 +23,51 @@ using enum CatalogueEditor::ListRole;
 // Its own list beside the main window's: Add and Change reopen both, each cursor
 // from the last record on, and so does the menu's delete; a declined change still
 // reopens them.
-const CatalogueEditor::Kind kMaterials{
-    .catalogue = Catalogue::Materials,
-    .columns = {{schema::id, QStringLiteral("ID"), 0},
-                {schema::fmaterial_name, QStringLiteral("Наименование"), 472},
-                {schema::fmaterial_sign, QStringLiteral("Обозн."), 84},
-                {schema::fmaterial_price_n, QStringLiteral("Расцен. шт."), 0},
-                {schema::fmaterial_price_m2, QStringLiteral("Расцен.кв.м"), 113},
-                {schema::fmaterial_price_m, QStringLiteral("Расцен. п.м."), 0},
-                {schema::fmaterial_comment, QStringLiteral("Примеч."), 0}},
-    .frozenColumns = 2,
-    .editableGrid = true,
-    .searchColumn = DataGrid::SearchColumn::Remembered,
-    .sortSetsMainSearch = false,
-    .ignoredSearchFields = {},
-    .fields =
-        {{schema::fmaterial_name, "e_material_name", QStringLiteral("Наименование"), Editor::Text, 5, {}},
-         {schema::fmaterial_sign, "e_material_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
-         {schema::fmaterial_price_n, "e_material_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
-         {schema::fmaterial_price_m2, "e_material_price_m2", QStringLiteral("Расценка за м2"), Editor::Price, 1, {}},
-         {schema::fmaterial_price_m, "e_material_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
-         {schema::fmaterial_comment, "e_material_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
-    .afterAdd = {{Shared, true}, {Own, true}},
-    .addFindsName = true,
-    .afterChange = {{Shared, false}, {Own, true}},
-    .changeDeclinedReopens = true,
-    .afterMenuDelete = {Shared, Own},
-};
+// Built at first use: its item lists come from tables of the core whose own
+// initialisation has no order relative to this file's.
+const CatalogueEditor::Kind &materialsKind()
+{
+    static const CatalogueEditor::Kind kind{
+        .catalogue = Catalogue::Materials,
+        .columns = {{schema::id, QStringLiteral("ID"), 0},
+                    {schema::fmaterial_name, QStringLiteral("Наименование"), 472},
+                    {schema::fmaterial_sign, QStringLiteral("Обозн."), 84},
+                    {schema::fmaterial_price_n, QStringLiteral("Расцен. шт."), 0},
+                    {schema::fmaterial_price_m2, QStringLiteral("Расцен.кв.м"), 113},
+                    {schema::fmaterial_price_m, QStringLiteral("Расцен. п.м."), 0},
+                    {schema::fmaterial_comment, QStringLiteral("Примеч."), 0}},
+        .frozenColumns = 2,
+        .editableGrid = true,
+        .searchColumn = DataGrid::SearchColumn::Remembered,
+        .sortSetsMainSearch = false,
+        .ignoredSearchFields = {},
+        .fields =
+            {{schema::fmaterial_name, "e_material_name", QStringLiteral("Наименование"), Editor::Text, 5, {}},
+             {schema::fmaterial_sign, "e_material_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
+             {schema::fmaterial_price_n, "e_material_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
+             {schema::fmaterial_price_m2,
+              "e_material_price_m2",
+              QStringLiteral("Расценка за м2"),
+              Editor::Price,
+              1,
+              {}},
+             {schema::fmaterial_price_m, "e_material_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
+             {schema::fmaterial_comment, "e_material_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
+        .afterAdd = {{Shared, true}, {Own, true}},
+        .addFindsName = true,
+        .afterChange = {{Shared, false}, {Own, true}},
+        .changeDeclinedReopens = true,
+        .afterMenuDelete = {Shared, Own},
+    };
+    return kind;
+}
 
 }  // namespace
 
 MaterialsForm::MaterialsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Tool),
       ZQ_type_materials(context.data().db, QStringLiteral("ZQ_type_materials"), statements::kMaterialsByName),
-      m_editor(context, kMaterials, &ZQ_type_materials)
+      m_editor(context, materialsKind(), &ZQ_type_materials)
 {
     setObjectName(QStringLiteral("f_materials"));
     setWindowTitle(QStringLiteral("Материалы"));

@@ -24,37 +24,44 @@ using enum CatalogueEditor::ListRole;
 
 // No list of its own: the grid is the main window's paints list, read-only. Add
 // leaves the cursor on the last record; a declined change reopens nothing.
-const CatalogueEditor::Kind kPaints{
-    .catalogue = Catalogue::Paints,
-    .columns = {{schema::id, QStringLiteral("ID"), 42},
-                {schema::fpaint_name, QStringLiteral("Наименование"), 263},
-                {schema::fpaint_sign, QStringLiteral("Обозначение"), 112},
-                {schema::fpaint_price_n, QStringLiteral("Расценка за шт."), 116},
-                {schema::fpaint_price_m2, QStringLiteral("Расценка за кв.м"), 0},
-                {schema::fpaint_price_m, QStringLiteral("Расценка за п.м."), 0},
-                {schema::fpaint_comment, QStringLiteral("Примечания"), 167}},
-    .frozenColumns = 0,
-    .editableGrid = false,
-    .searchColumn = DataGrid::SearchColumn::Current,
-    .sortSetsMainSearch = true,
-    .ignoredSearchFields = {},
-    .fields = {{schema::fpaint_name, "e_paint_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
-               {schema::fpaint_sign, "e_paint_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
-               {schema::fpaint_price_n, "e_paint_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
-               {schema::fpaint_price_m2, "e_paint_price_m2", QStringLiteral("Расценка за м2"), Editor::Price, 1, {}},
-               {schema::fpaint_price_m, "e_paint_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
-               {schema::fpaint_comment, "e_paint_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
-    .afterAdd = {{Shared, true}},
-    .addFindsName = false,
-    .afterChange = {{Shared, false}},
-    .changeDeclinedReopens = false,
-    .afterMenuDelete = {},
-};
+// Built at first use: its item lists come from tables of the core whose own
+// initialisation has no order relative to this file's.
+const CatalogueEditor::Kind &paintsKind()
+{
+    static const CatalogueEditor::Kind kind{
+        .catalogue = Catalogue::Paints,
+        .columns = {{schema::id, QStringLiteral("ID"), 42},
+                    {schema::fpaint_name, QStringLiteral("Наименование"), 263},
+                    {schema::fpaint_sign, QStringLiteral("Обозначение"), 112},
+                    {schema::fpaint_price_n, QStringLiteral("Расценка за шт."), 116},
+                    {schema::fpaint_price_m2, QStringLiteral("Расценка за кв.м"), 0},
+                    {schema::fpaint_price_m, QStringLiteral("Расценка за п.м."), 0},
+                    {schema::fpaint_comment, QStringLiteral("Примечания"), 167}},
+        .frozenColumns = 0,
+        .editableGrid = false,
+        .searchColumn = DataGrid::SearchColumn::Current,
+        .sortSetsMainSearch = true,
+        .ignoredSearchFields = {},
+        .fields =
+            {{schema::fpaint_name, "e_paint_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
+             {schema::fpaint_sign, "e_paint_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
+             {schema::fpaint_price_n, "e_paint_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
+             {schema::fpaint_price_m2, "e_paint_price_m2", QStringLiteral("Расценка за м2"), Editor::Price, 1, {}},
+             {schema::fpaint_price_m, "e_paint_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
+             {schema::fpaint_comment, "e_paint_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
+        .afterAdd = {{Shared, true}},
+        .addFindsName = false,
+        .afterChange = {{Shared, false}},
+        .changeDeclinedReopens = false,
+        .afterMenuDelete = {},
+    };
+    return kind;
+}
 
 }  // namespace
 
 PaintsForm::PaintsForm(AppContext &context, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_editor(context, kPaints, nullptr)
+    : QWidget(parent, Qt::Window), m_editor(context, paintsKind(), nullptr)
 {
     setObjectName(QStringLiteral("f_paints"));
     setWindowTitle(QStringLiteral("Лакокрасочные материалы"));

@@ -36,34 +36,40 @@ const QString kId = schema::id;
 // Its own list beside the main window's: Add and Change reopen both, the menu's
 // delete only its own; a declined change still reopens them. The two boxes hold
 // the product type's default price type and painting method.
-const CatalogueEditor::Kind kProducts{
-    .catalogue = Catalogue::Products,
-    .columns = {{schema::id, QStringLiteral("ID"), 0},
-                {schema::fproduct_name, QStringLiteral("Наименование"), 178},
-                {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
-                {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 0},
-                {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 113},
-                {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 0},
-                {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 0},
-                {schema::fproduct_comment, QStringLiteral("Примечания"), 0}},
-    .frozenColumns = 2,
-    .editableGrid = true,
-    .searchColumn = DataGrid::SearchColumn::Current,
-    .sortSetsMainSearch = true,
-    .ignoredSearchFields = {schema::fproduct_fltr_mat, schema::fproduct_fltr_paint},
-    .fields = {{schema::fproduct_name, "e_product_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
-               {schema::fproduct_sign, "e_product_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
-               {schema::fproduct_type_price_mat, "cbb_mat", QStringLiteral("тип расценки материал"), Editor::Choice, 2,
-                defaultPriceTypeItems()},
-               {schema::fproduct_type_price_paint, "cbb_paint", QStringLiteral("Тип расценки окраски"), Editor::Choice,
-                3, defaultPaintingMethodItems()},
-               {schema::fproduct_comment, "e_product_comment", QStringLiteral("Примечания"), Editor::Text, 4, {}}},
-    .afterAdd = {{Shared, false}, {Own, false}},
-    .addFindsName = true,
-    .afterChange = {{Shared, false}, {Own, false}},
-    .changeDeclinedReopens = true,
-    .afterMenuDelete = {Own},
-};
+// Built at first use: its item lists come from tables of the core whose own
+// initialisation has no order relative to this file's.
+const CatalogueEditor::Kind &productsKind()
+{
+    static const CatalogueEditor::Kind kind{
+        .catalogue = Catalogue::Products,
+        .columns = {{schema::id, QStringLiteral("ID"), 0},
+                    {schema::fproduct_name, QStringLiteral("Наименование"), 178},
+                    {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
+                    {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 0},
+                    {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 113},
+                    {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 0},
+                    {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 0},
+                    {schema::fproduct_comment, QStringLiteral("Примечания"), 0}},
+        .frozenColumns = 2,
+        .editableGrid = true,
+        .searchColumn = DataGrid::SearchColumn::Current,
+        .sortSetsMainSearch = true,
+        .ignoredSearchFields = {schema::fproduct_fltr_mat, schema::fproduct_fltr_paint},
+        .fields = {{schema::fproduct_name, "e_product_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
+                   {schema::fproduct_sign, "e_product_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
+                   {schema::fproduct_type_price_mat, "cbb_mat", QStringLiteral("тип расценки материал"), Editor::Choice,
+                    2, defaultPriceTypeItems()},
+                   {schema::fproduct_type_price_paint, "cbb_paint", QStringLiteral("Тип расценки окраски"),
+                    Editor::Choice, 3, defaultPaintingMethodItems()},
+                   {schema::fproduct_comment, "e_product_comment", QStringLiteral("Примечания"), Editor::Text, 4, {}}},
+        .afterAdd = {{Shared, false}, {Own, false}},
+        .addFindsName = true,
+        .afterChange = {{Shared, false}, {Own, false}},
+        .changeDeclinedReopens = true,
+        .afterMenuDelete = {Own},
+    };
+    return kind;
+}
 
 QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption, const QString &hint = {})
 {
@@ -80,7 +86,7 @@ ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Tool),
       ZQ_type_products(context.data().db, QStringLiteral("ZQ_type_products"), statements::kProductsByName),
       m_context(context),
-      m_editor(context, kProducts, &ZQ_type_products)
+      m_editor(context, productsKind(), &ZQ_type_products)
 {
     setObjectName(QStringLiteral("f_products"));
     setWindowTitle(QStringLiteral("Изделия"));
