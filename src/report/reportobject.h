@@ -29,9 +29,12 @@ struct ReportFrame
 // from the band's left and top edges.
 //
 // Text: `text` may hold expressions in square brackets (see expression.h); the
-// font size is in pixels of 1/96 inch, as the designer shows it. Word wrap lets a
-// long text take more lines; the band then grows so that nothing is clipped (see
-// reportlayout.h for how the other objects of the band follow).
+// font size is in pixels of 1/96 inch, as the designer shows it. Word wrap breaks a
+// long text into lines of the object's width. A text that grows with its content
+// takes the height its lines need, and its band grows with it (see bandlayout.h
+// for how the other objects of the band follow); one that does not grow keeps its
+// height. Either way nothing is drawn outside the object: what does not fit is cut
+// at its edges.
 // Picture: `picture` holds the PNG file's bytes, drawn scaled into the rectangle
 // with its aspect ratio kept.
 // Line: drawn from the rectangle's top-left to its bottom-right corner; a width
@@ -68,6 +71,7 @@ struct ReportObject
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
+    bool grow = true;   // "Растягивать по содержимому"
     ReportFrame frame;  // lines along the chosen sides
     QColor background;  // invalid: none
 

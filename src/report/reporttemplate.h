@@ -30,6 +30,7 @@ struct ReportPageSetup
 // reading and writing its file is TemplateFile's job.
 struct ReportTemplate
 {
+    QString comment;  // the file's own note, kept when the template is saved again
     ReportPageSetup page;
     QList<ReportBand> bands;
 

@@ -239,6 +239,7 @@ ReportObject readObject(QXmlStreamReader &xml, const Reader &r)
         o.hAlign = r.choice("halign", o.hAlign, kHAligns);
         o.vAlign = r.choice("valign", o.vAlign, kVAligns);
         o.wordWrap = r.flag("wrap", o.wordWrap);
+        o.grow = r.flag("grow", o.grow);
         o.frame = r.frame("frame", o.frame);
         o.background = r.color("background", o.background);
         o.lineWidth = r.length("line-width", o.lineWidth);
@@ -289,7 +290,14 @@ ReportBand readBand(QXmlStreamReader &xml, const Reader &r)
 ReportTemplate parse(QXmlStreamReader &xml)
 {
     const Reader r(xml);
-    if (!xml.readNextStartElement())
+    // The comments before the root element are the file's own notes, kept on saving.
+    QStringList comments;
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.isComment())
+            comments.append(xml.text().toString());
+    }
+    if (!xml.isStartElement())
         r.fail(QStringLiteral("файл пуст или не является XML"));
     if (xml.name() != QLatin1String(kRoot))
         r.fail(QStringLiteral("это не шаблон c_tamrik (корневой элемент <%1>)").arg(xml.name()));
@@ -298,6 +306,7 @@ ReportTemplate parse(QXmlStreamReader &xml)
         r.fail(QStringLiteral("неподдерживаемая версия шаблона %1").arg(r.text("version")));
 
     ReportTemplate report;
+    report.comment = comments.join(QLatin1Char('\n'));
     bool pageSeen = false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("page")) {
@@ -353,6 +362,7 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute(QStringLiteral("halign"), hAlignName(o.hAlign));
         w.writeAttribute(QStringLiteral("valign"), vAlignName(o.vAlign));
         w.writeAttribute(QStringLiteral("wrap"), boolText(o.wordWrap));
+        w.writeAttribute(QStringLiteral("grow"), boolText(o.grow));
         w.writeAttribute(QStringLiteral("frame"), frameText(o.frame));
         if (o.background.isValid())
             w.writeAttribute(QStringLiteral("background"), o.background.name());
@@ -392,6 +402,8 @@ QByteArray TemplateFile::toXml(const ReportTemplate &report)
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
+    if (!report.comment.isEmpty())
+        w.writeComment(report.comment);
     w.writeStartElement(QLatin1String(kRoot));
     w.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
     const ReportPageSetup &p = report.page;

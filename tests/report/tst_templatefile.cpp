@@ -8,6 +8,7 @@ namespace {
 ReportTemplate everyProperty()
 {
     ReportTemplate t;
+    t.comment = QStringLiteral(" Бланк заказа:\n     реквизиты продавца внизу. ");
     t.page = {148, 210, true, 1.5, 2.5, 3.5, 4.5};
     ReportBand title{ReportBand::Kind::Title, QStringLiteral("T"), 20.25, {}, {}};
     ReportObject text = ReportObject::makeText(QStringLiteral("a"), {1.1, 2.2, 30, 4.4},
@@ -20,6 +21,7 @@ ReportTemplate everyProperty()
     text.hAlign = ReportObject::HAlign::Right;
     text.vAlign = ReportObject::VAlign::Bottom;
     text.wordWrap = false;
+    text.grow = false;
     text.frame = true;
     text.background = QColor(0xcc, 0xff, 0xcc);
     text.lineWidth = 0.5;
@@ -67,8 +69,17 @@ void TemplateFileTest::roundTripKeepsEveryProperty()
     QCOMPARE(back.bands.size(), t.bands.size());
     for (int i = 0; i < t.bands.size(); ++i)
         QVERIFY2(back.bands.at(i) == t.bands.at(i), qPrintable(t.bands.at(i).name));
-    // Leading and trailing blanks and line ends of a text survive.
+    // Leading and trailing blanks and line ends of a text survive, and so does the
+    // file's note before the root, written back before it.
     QCOMPARE(back.bands.first().objects.first().text, t.bands.first().objects.first().text);
+    QCOMPARE(back.comment, t.comment);
+    QVERIFY(TemplateFile::toXml(t).contains("?>\n<!--" + t.comment.toUtf8() + "-->\n<c_tamrik-report"));
+    // A text written without "grow" grows with its content, as texts always did.
+    const ReportTemplate plain =
+        TemplateFile::fromXml(wrap("<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" "
+                                   "height=\"1\"/></band>"));
+    QVERIFY(plain.bands.first().objects.first().grow);
+    QVERIFY(plain.comment.isEmpty());
 }
 
 void TemplateFileTest::saveAndLoadAFile()
