@@ -1,159 +1,177 @@
 #include "reportdocument.h"
 
-#include "reporterror.h"
-#include "textbox.h"
+#include "bandlayout.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
-namespace {
-
-constexpr double kSameTop = 0.05;  // mm: objects this close share a row
-
-}  // namespace
-
 ReportDocument::ReportDocument(ReportTemplate report, ExpressionEvaluator evaluator)
-    : m_template(std::move(report)), m_evaluator(std::move(evaluator))
-{}
-
-ReportDocument::Measured ReportDocument::measure(const ReportBand &band, const ExpressionEvaluator::Scope &scope,
-                                                 bool growth) const
+    : m_template(std::move(report)),
+      m_templatePage(m_template.page),
+      m_page(m_template.page),
+      m_evaluator(std::move(evaluator))
 {
-    Measured m;
-    const qsizetype n = band.objects.size();
-    m.rects.reserve(n);
-    m.texts.reserve(n);
-    QList<double> lack(n, 0.0);
-    for (qsizetype i = 0; i < n; ++i) {
-        const ReportObject &o = band.objects.at(i);
-        m.rects.append(o.rect);
-        if (o.kind != ReportObject::Kind::Text) {
-            m.texts.append(QString());
-            continue;
-        }
-        m.texts.append(m_evaluator.expand(o.text, scope));
-        if (o.wordWrap && growth)
-            lack[i] = std::max(0.0, TextBox::neededHeight(o, m.texts.last(), o.rect.width()) - o.rect.height());
+    for (int i = 0; i < m_template.bands.size(); ++i) {
+        const ReportBand::Kind kind = m_template.bands.at(i).kind;
+        if (kind == ReportBand::Kind::PageFooter && m_footer < 0)
+            m_footer = i;
+        else if (kind == ReportBand::Kind::PageHeader && m_header < 0)
+            m_header = i;
+        else if (kind == ReportBand::Kind::Title && m_title < 0)
+            m_title = i;
     }
-    m.height = band.height;
-    if (!growth)
-        return m;
+}
 
-    // A row grows by its tallest lack; rows below move down by what grew above them.
-    QList<qsizetype> order(n);
-    for (qsizetype i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return band.objects.at(a).rect.top() < band.objects.at(b).rect.top();
-    });
-    QList<double> stretch(n, 0.0), shift(n, 0.0);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QRectF &r = band.objects.at(i).rect;
-        for (qsizetype j = 0; j < n; ++j) {
-            if (std::abs(band.objects.at(j).rect.top() - r.top()) <= kSameTop)
-                stretch[i] = std::max(stretch[i], lack[j]);
-        }
-    }
-    double extra = 0;
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype i = order[k];
-        const QRectF &r = band.objects.at(i).rect;
-        for (qsizetype l = 0; l < k; ++l) {
-            const qsizetype j = order[l];
-            const QRectF &above = band.objects.at(j).rect;
-            if (above.top() < r.top() - kSameTop && std::max(above.top(), above.bottom()) <= r.top() + kSameTop)
-                shift[i] = std::max(shift[i], shift[j] + stretch[j]);
-        }
-        m.rects[i].translate(0, shift[i]);
-        m.rects[i].setHeight(m.rects[i].height() + (m.rects[i].height() >= 0 ? stretch[i] : -stretch[i]));
-        extra = std::max(extra, shift[i] + stretch[i]);
-    }
-    m.height = band.height + extra;
-    return m;
+void ReportDocument::setPage(const ReportPageSetup &page)
+{
+    m_page = page;
+    const double wanted = m_templatePage.contentWidth();
+    m_scale = wanted > page.contentWidth() && wanted > 0 ? page.contentWidth() / wanted : 1.0;
+    ReportPageSetup laid = page;
+    laid.paperWidth /= m_scale;
+    laid.paperHeight /= m_scale;
+    laid.marginLeft /= m_scale;
+    laid.marginTop /= m_scale;
+    laid.marginRight /= m_scale;
+    laid.marginBottom /= m_scale;
+    m_template.page = laid;
+    m_pages.clear();
+    m_cursor = Cursor();
+}
+
+QStringList ReportDocument::textsOf(const ReportBand &band, const ExpressionEvaluator::Scope &scope) const
+{
+    QStringList texts;
+    texts.reserve(band.objects.size());
+    for (const ReportObject &o : band.objects)
+        texts.append(o.kind == ReportObject::Kind::Text ? m_evaluator.expand(o.text, scope) : QString());
+    return texts;
 }
 
 void ReportDocument::build(const Progress &progress)
 {
-    m_pages.clear();
-    const ReportPageSetup &setup = m_template.page;
-    const double pageTop = setup.marginTop;
-    const double pageBottom = setup.pageSize().height() - setup.marginBottom;
-
-    int footer = -1, header = -1, title = -1;
-    for (int i = 0; i < m_template.bands.size(); ++i) {
-        const ReportBand::Kind kind = m_template.bands.at(i).kind;
-        if (kind == ReportBand::Kind::PageFooter && footer < 0)
-            footer = i;
-        else if (kind == ReportBand::Kind::PageHeader && header < 0)
-            header = i;
-        else if (kind == ReportBand::Kind::Title && title < 0)
-            title = i;
+    start();
+    while (!continueLayout(std::chrono::hours(1), progress)) {
     }
-    const double footerHeight = footer >= 0 ? m_template.bands.at(footer).height : 0;
-    const double bodyBottom = pageBottom - footerHeight;
+}
 
-    // Records to print, counted first so that progress can be told.
-    int total = 0;
-    for (const ReportBand &band : m_template.bands) {
+void ReportDocument::start()
+{
+    m_pages.clear();
+    m_cursor = Cursor();
+    m_cursor.complete = false;
+
+    // Variables do not change from record to record: one that cannot be computed
+    // fails here, before anything is shown.
+    for (const ReportBand &band : std::as_const(m_template.bands))
+        textsOf(band, {});
+
+    m_headerHeight =
+        m_header >= 0 ? BandLayout::of(m_template.bands.at(m_header), textsOf(m_template.bands.at(m_header), {})).height
+                      : 0;
+    m_footerHeight =
+        m_footer >= 0 ? BandLayout::of(m_template.bands.at(m_footer), textsOf(m_template.bands.at(m_footer), {})).height
+                      : 0;
+
+    for (const ReportBand &band : std::as_const(m_template.bands)) {
         if (band.kind != ReportBand::Kind::Data)
             continue;
         if (band.dataSet.isEmpty())
-            total += 1;
+            m_cursor.total += 1;
         else if (const ReportDataSet *data = m_evaluator.dataSet(band.dataSet))
-            total += data->recordCount();
+            m_cursor.total += data->recordCount();
     }
 
-    double y = pageTop;
-    bool pageHasBody = false;
-    auto place = [&](int band, int record, int line, double height) {
-        m_pages.last().append(PlacedBand{band, record, line, y, height});
-        y += height;
-    };
-    auto newPage = [&] {
-        m_pages.append(QList<PlacedBand>());
-        y = pageTop;
-        pageHasBody = false;
-        if (m_pages.size() == 1 && title >= 0)
-            place(title, -1, 1, measure(m_template.bands.at(title), {}).height);
-        if (header >= 0)
-            place(header, -1, 1, m_template.bands.at(header).height);
-    };
     newPage();
+    while (m_pages.size() < 2 && placeNext()) {
+    }
+    if (m_pages.size() < 2 && !m_cursor.complete) {
+        closePage();
+        m_cursor.complete = true;
+    }
+}
 
-    int done = 0;
-    for (int b = 0; b < m_template.bands.size(); ++b) {
-        const ReportBand &band = m_template.bands.at(b);
+bool ReportDocument::continueLayout(std::chrono::milliseconds budget, const Progress &progress)
+{
+    if (m_cursor.complete)
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    int placed = 0;
+    while (placeNext()) {
+        if (progress && (m_cursor.done % 50 == 0 || m_cursor.done == m_cursor.total))
+            progress(m_cursor.done, m_cursor.total);
+        if (++placed % 16 == 0 && timer.elapsed() >= budget.count())
+            return false;
+    }
+    closePage();
+    m_cursor.complete = true;
+    if (progress)
+        progress(m_cursor.done, m_cursor.total);
+    return true;
+}
+
+int ReportDocument::finishedPages() const
+{
+    return m_cursor.complete ? pageCount() : std::max(0, pageCount() - 1);
+}
+
+void ReportDocument::place(int band, int record, int line, double height)
+{
+    m_pages.last().append(PlacedBand{band, record, line, m_cursor.y, height});
+    m_cursor.y += height;
+}
+
+void ReportDocument::newPage()
+{
+    if (!m_pages.isEmpty())
+        closePage();
+    m_pages.append(QList<PlacedBand>());
+    m_cursor.y = m_template.page.marginTop;
+    m_cursor.pageHasBody = false;
+    if (m_pages.size() == 1 && m_title >= 0) {
+        const ReportBand &title = m_template.bands.at(m_title);
+        place(m_title, -1, 1, BandLayout::of(title, textsOf(title, {})).height);
+    }
+    if (m_header >= 0)
+        place(m_header, -1, 1, m_headerHeight);
+}
+
+void ReportDocument::closePage()
+{
+    if (m_footer < 0 || m_pages.isEmpty())
+        return;
+    const double footerTop = m_template.page.pageSize().height() - m_template.page.marginBottom - m_footerHeight;
+    m_pages.last().append(PlacedBand{m_footer, -1, 1, footerTop, m_footerHeight});
+}
+
+bool ReportDocument::placeNext()
+{
+    Cursor &c = m_cursor;
+    const double bodyBottom = m_template.page.pageSize().height() - m_template.page.marginBottom - m_footerHeight;
+    for (; c.band < m_template.bands.size(); ++c.band, c.record = 0) {
+        const ReportBand &band = m_template.bands.at(c.band);
         if (band.kind != ReportBand::Kind::Data)
             continue;
         const ReportDataSet *data = band.dataSet.isEmpty() ? nullptr : m_evaluator.dataSet(band.dataSet);
         const int records = band.dataSet.isEmpty() ? 1 : (data ? data->recordCount() : 0);
-        for (int r = 0; r < records; ++r) {
-            ExpressionEvaluator::Scope scope;
-            scope.line = r + 1;
-            scope.dataSet = band.dataSet;
-            scope.record = data ? r : -1;
-            const double height = measure(band, scope).height;
-            // A band taller than an empty page still goes on a page of its own.
-            if (y + height > bodyBottom + 1e-6 && pageHasBody)
-                newPage();
-            place(b, scope.record, scope.line, height);
-            pageHasBody = true;
-            ++done;
-            if (progress && (done % 50 == 0 || done == total))
-                progress(done, total);
-        }
+        if (c.record >= records)
+            continue;
+        ExpressionEvaluator::Scope scope;
+        scope.line = c.record + 1;
+        scope.dataSet = band.dataSet;
+        scope.record = data ? c.record : -1;
+        const double height = BandLayout::of(band, textsOf(band, scope)).height;
+        // A band taller than an empty page still goes on a page of its own.
+        if (c.y + height > bodyBottom + 1e-6 && c.pageHasBody)
+            newPage();
+        place(c.band, scope.record, scope.line, height);
+        c.pageHasBody = true;
+        ++c.done;
+        ++c.record;
+        return true;
     }
-
-    if (footer >= 0) {
-        const double footerTop = pageBottom - footerHeight;
-        for (QList<PlacedBand> &page : m_pages)
-            page.append(PlacedBand{footer, -1, 1, footerTop, footerHeight});
-    }
-    // The headers and footers are expanded once here, so that a value that
-    // cannot be computed fails the build, not the painting.
-    if (header >= 0)
-        objectsOf(m_pages.first().at(title >= 0 ? 1 : 0), 0);
-    if (footer >= 0)
-        objectsOf(m_pages.first().last(), 0);
+    return false;
 }
 
 ExpressionEvaluator::Scope ReportDocument::scopeOf(const PlacedBand &placed, int page) const
@@ -170,12 +188,15 @@ ExpressionEvaluator::Scope ReportDocument::scopeOf(const PlacedBand &placed, int
 QList<PlacedObject> ReportDocument::objectsOf(const PlacedBand &placed, int page) const
 {
     const ReportBand &band = m_template.bands.at(placed.band);
-    const Measured m = measure(band, scopeOf(placed, page), placed.height > band.height + 1e-9);
+    const QStringList texts = textsOf(band, scopeOf(placed, page));
+    // A band placed at its own height is known not to grow.
+    const BandLayout layout =
+        placed.height > band.height + 1e-9 ? BandLayout::of(band, texts) : BandLayout::unchanged(band);
     const double left = m_template.page.marginLeft;
     QList<PlacedObject> out;
     out.reserve(band.objects.size());
     for (qsizetype i = 0; i < band.objects.size(); ++i)
-        out.append(PlacedObject{&band.objects.at(i), m.rects.at(i).translated(left, placed.top), m.texts.at(i)});
+        out.append(PlacedObject{&band.objects.at(i), layout.rects.at(i).translated(left, placed.top), texts.at(i)});
     return out;
 }
 

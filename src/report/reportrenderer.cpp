@@ -57,6 +57,8 @@ QPageSize pageSizeOf(const ReportDocument &document)
 
 void ReportRenderer::paintPage(QPainter &painter, const ReportDocument &document, int page)
 {
+    painter.save();
+    painter.scale(document.scale(), document.scale());
     for (const PlacedObject &placed : document.objectsOn(page)) {
         switch (placed.object->kind) {
         case ReportObject::Kind::Text:
@@ -70,6 +72,7 @@ void ReportRenderer::paintPage(QPainter &painter, const ReportDocument &document
             break;
         }
     }
+    painter.restore();
 }
 
 void ReportRenderer::paintPages(const ReportDocument &document, QPagedPaintDevice &device, QPainter &painter,

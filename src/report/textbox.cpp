@@ -87,8 +87,8 @@ void TextBox::paint(QPainter &painter, const ReportObject &object, const QString
         else if (object.vAlign == ReportObject::VAlign::Bottom)
             top += inner.height() - height;
         painter.save();
-        if (!object.wordWrap)
-            painter.setClipRect(rectPx, Qt::IntersectClip);
+        // What does not fit is cut at the object's edges, never drawn over its neighbours.
+        painter.setClipRect(rectPx.normalized(), Qt::IntersectClip);
         painter.setPen(object.color);
         layout.draw(&painter, QPointF(inner.left(), top));
         painter.restore();

@@ -1,4 +1,5 @@
 #include "reportdocument.h"
+#include "reporterror.h"
 #include "reportfixture.h"
 
 #include <QtTest>
@@ -14,6 +15,11 @@ private slots:
     void longTextGrowsItsWholeRow();
     void rowTallerThanWhatIsLeftMovesOn();
     void textsBelowAGrowingTextMoveDown();
+    void textsGrowInEveryBandOrAreCut_data();
+    void textsGrowInEveryBandOrAreCut();
+    void layoutInStepsPlacesAsTheWholeBuild();
+    void aVariableThatFailsStopsTheStart();
+    void narrowerSheetScalesEveryColumnOnIt();
     void dataBandsWithoutOrWithUnknownSets();
 };
 
@@ -155,6 +161,144 @@ void ReportLayoutTest::textsBelowAGrowingTextMoveDown()
     QCOMPARE(objects.at(1).rect.height(), objects.at(0).rect.height());
     QCOMPARE(objects.at(2).rect.top(), 10 + 10 + growth);  // margin, its own top, the growth
     QCOMPARE(d.bandsOn(0).first().height, 20 + growth);
+}
+
+void ReportLayoutTest::textsGrowInEveryBandOrAreCut_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("grow");
+    for (const auto &[kind, name] :
+         {std::pair{ReportBand::Kind::Title, "title"}, std::pair{ReportBand::Kind::PageHeader, "page header"},
+          std::pair{ReportBand::Kind::PageFooter, "page footer"}}) {
+        QTest::addRow("%s grows", name) << int(kind) << true;
+        QTest::addRow("%s cuts", name) << int(kind) << false;
+    }
+}
+
+void ReportLayoutTest::textsGrowInEveryBandOrAreCut()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, grow);
+    ReportTemplate t = ReportTemplate::blank();
+    ReportBand band{ReportBand::Kind(kind), QStringLiteral("B"), 20, {}, {}};
+    band.objects.append(
+        ReportObject::makeText(QStringLiteral("upper"), {0, 0, 30, 5}, QStringLiteral("слово ").repeated(40)));
+    band.objects.last().grow = grow;
+    band.objects.append(ReportObject::makeText(QStringLiteral("below"), {0, 10, 30, 5}, QStringLiteral("y")));
+    t.bands.append(band);
+    t.bands.append({ReportBand::Kind::Data, QStringLiteral("lines"), 15, QStringLiteral("frxDBDataset1"), {}});
+    const Built b(specification(40), t);
+    const ReportDocument &d = b.document;
+    const double pageBottom = 210 - 10;
+
+    double lastBottom = 0;
+    for (int p = 0; p < d.pageCount(); ++p) {
+        for (const PlacedBand &placed : d.bandsOn(p)) {
+            if (placed.band != 0)
+                lastBottom = std::max(lastBottom, placed.top + placed.height);
+        }
+    }
+    const PlacedBand placed =
+        d.bandsOn(0).at(ReportBand::Kind(kind) == ReportBand::Kind::PageFooter ? d.bandsOn(0).size() - 1 : 0);
+    QCOMPARE(placed.band, 0);
+    const QList<PlacedObject> objects = d.objectsOf(placed, 0);
+    const double growth = objects.at(0).rect.height() - 5;
+    if (grow) {
+        QVERIFY2(growth > 10, qPrintable(QString::number(growth)));
+        QCOMPARE(objects.at(1).rect.top(), placed.top + 10 + growth);
+        QCOMPARE(placed.height, 20 + growth);
+    } else {
+        QCOMPARE(growth, 0.0);
+        QCOMPARE(objects.at(1).rect.top(), placed.top + 10);
+        QCOMPARE(placed.height, 20.0);
+    }
+    if (ReportBand::Kind(kind) == ReportBand::Kind::PageFooter) {
+        // The grown footer stands on the bottom margin and its height is kept free.
+        QCOMPARE(placed.top + placed.height, pageBottom);
+        QVERIFY(lastBottom <= placed.top + 1e-6);
+    }
+}
+
+void ReportLayoutTest::layoutInStepsPlacesAsTheWholeBuild()
+{
+    const Built whole(specification(300, 7));
+    TableDataSet lines = specification(300, 7);
+    ReportDocument steps(
+        deliveredTemplate(),
+        ExpressionEvaluator([](const QString &) { return std::optional<QString>(QStringLiteral("1,00")); },
+                            {{QStringLiteral("frxDBDataset1"), &lines}}));
+    steps.start();
+    // The first page is finished at once, and not much more.
+    QCOMPARE(steps.finishedPages(), 1);
+    QVERIFY(!steps.isComplete());
+    QVERIFY(steps.recordsPlaced() < 10);
+    QCOMPARE(steps.recordCount(), 301);  // the lines and the costs band
+    int rounds = 0;
+    while (!steps.continueLayout(std::chrono::milliseconds(0)))
+        ++rounds;
+    QVERIFY(rounds > 3);
+    QCOMPARE(steps.pageCount(), whole.document.pageCount());
+    QCOMPARE(steps.finishedPages(), steps.pageCount());
+    for (int p = 0; p < steps.pageCount(); ++p) {
+        const QList<PlacedBand> &a = steps.bandsOn(p), &e = whole.document.bandsOn(p);
+        QCOMPARE(a.size(), e.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(a.at(i).band, e.at(i).band);
+            QCOMPARE(a.at(i).record, e.at(i).record);
+            QCOMPARE(a.at(i).top, e.at(i).top);
+            QCOMPARE(a.at(i).height, e.at(i).height);
+        }
+    }
+}
+
+void ReportLayoutTest::aVariableThatFailsStopsTheStart()
+{
+    // The failing variable prints only after the last line, many pages on: the
+    // start fails before any page is shown, not the layout later.
+    ReportTemplate t = deliveredTemplate();
+    t.bands.append({ReportBand::Kind::Data, QStringLiteral("after"), 5, {}, {}});
+    t.bands.last().objects.append(ReportObject::makeText(QStringLiteral("x"), {0, 0, 20, 5}, QStringLiteral("[bad]")));
+    TableDataSet lines = specification(100);
+    ReportDocument d(t, ExpressionEvaluator(
+                            [](const QString &name) -> std::optional<QString> {
+                                if (name == QStringLiteral("bad"))
+                                    throw ReportError(QStringLiteral("bad is not a number"));
+                                return QStringLiteral("1,00");
+                            },
+                            {{QStringLiteral("frxDBDataset1"), &lines}}));
+    QVERIFY_THROWS_EXCEPTION(ReportError, d.start());
+    QCOMPARE(d.pageCount(), 0);
+}
+
+void ReportLayoutTest::narrowerSheetScalesEveryColumnOnIt()
+{
+    Built b(specification(30));
+    ReportDocument &d = b.document;
+    const int landscapePages = d.pageCount();
+    ReportPageSetup portrait = d.reportTemplate().page;
+    portrait.landscape = false;
+    portrait.marginLeft = portrait.marginRight = 10;
+    d.setPage(portrait);
+    QCOMPARE(d.pageCount(), 0);
+    d.build();
+    QCOMPARE(d.pageSize(), QSizeF(210, 297));
+    // 287 mm of the template's width on 190 mm of paper.
+    QCOMPARE(d.scale(), 190.0 / 287.0);
+    QVERIFY(d.pageCount() < landscapePages);
+    for (int p = 0; p < d.pageCount(); ++p) {
+        for (const PlacedObject &o : d.objectsOn(p)) {
+            const QRectF onSheet(o.rect.topLeft() * d.scale(), o.rect.size() * d.scale());
+            QVERIFY2(onSheet.left() >= 10 - 1e-6 && onSheet.right() <= 200 + 1e-6, qPrintable(o.object->name));
+            QVERIFY2(onSheet.bottom() <= 297 - 5 + 1e-6, qPrintable(o.object->name));
+        }
+    }
+    // A sheet wide enough keeps the template's size.
+    ReportPageSetup a3 = portrait;
+    a3.paperWidth = 297;
+    a3.paperHeight = 420;
+    a3.marginLeft = a3.marginRight = 5;
+    d.setPage(a3);
+    QCOMPARE(d.scale(), 1.0);
 }
 
 void ReportLayoutTest::dataBandsWithoutOrWithUnknownSets()

@@ -10,6 +10,8 @@ class TextBoxTest : public QObject
 private slots:
     void frameDrawsTheChosenSides_data();
     void frameDrawsTheChosenSides();
+    void textThatDoesNotFitIsCutAtItsEdges_data();
+    void textThatDoesNotFitIsCutAtItsEdges();
 };
 
 void TextBoxTest::frameDrawsTheChosenSides_data()
@@ -43,6 +45,36 @@ void TextBoxTest::frameDrawsTheChosenSides()
     QCOMPARE(inked(90, 30), o.frame.right);
     QCOMPARE(inked(50, 50), o.frame.bottom);
     QVERIFY(!inked(50, 30));
+}
+
+void TextBoxTest::textThatDoesNotFitIsCutAtItsEdges_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("wrapped lines below the box") << true;
+    QTest::newRow("one line beyond the right edge") << false;
+}
+
+void TextBoxTest::textThatDoesNotFitIsCutAtItsEdges()
+{
+    QFETCH(bool, wrap);
+    ReportObject o = ReportObject::makeText(QStringLiteral("t"), {0, 0, 20, 5}, {});
+    o.wordWrap = wrap;
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect box(20, 20, 100, 20);
+    {
+        QPainter painter(&image);
+        TextBox::paint(painter, o, QStringLiteral("Продавец подписывает договор поставки ").repeated(6), box);
+    }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160)
+                ++(box.contains(x, y) ? inside : outside);
+        }
+    }
+    QVERIFY(inside > 50);
+    QCOMPARE(outside, 0);
 }
 
 QTEST_MAIN(TextBoxTest)
