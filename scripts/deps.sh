@@ -1,6 +1,6 @@
 # Debian packages the project needs to build, test and run; sourced by run.sh and test.sh.
 C_TAMRIK_PACKAGES=(
-  cmake g++ make
+  cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev sqlite3
   libzip-dev
