@@ -10,7 +10,10 @@ ZipError::ZipError(Kind kind, QString part, QString reason)
 ZipArchive::ZipArchive(const QString &path, Mode mode)
 {
     int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), mode == Mode::Read ? ZIP_RDONLY | ZIP_CHECKCONS : 0, &code);
+    const int flags = mode == Mode::Read     ? ZIP_RDONLY | ZIP_CHECKCONS
+                      : mode == Mode::Create ? ZIP_CREATE | ZIP_TRUNCATE
+                                             : 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (m_zip)
         return;
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
@@ -55,14 +58,18 @@ QByteArray ZipArchive::read(const QString &name) const
     return data;
 }
 
-void ZipArchive::put(const QString &name, const QByteArray &data)
+void ZipArchive::put(const QString &name, const QByteArray &data, Compression compression)
 {
     m_parts.append(data);
     zip_source_t *part = zip_source_buffer(m_zip, m_parts.last().constData(), zip_uint64_t(data.size()), 0);
-    if (!part || zip_file_add(m_zip, name.toUtf8().constData(), part, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index =
+        part ? zip_file_add(m_zip, name.toUtf8().constData(), part, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
         zip_source_free(part);
         throw ZipError(ZipError::Kind::NotWritten, name, QString::fromUtf8(zip_strerror(m_zip)));
     }
+    if (compression == Compression::Store && zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+        throw ZipError(ZipError::Kind::NotWritten, name, QString::fromUtf8(zip_strerror(m_zip)));
 }
 
 void ZipArchive::close()

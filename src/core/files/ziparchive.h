@@ -33,14 +33,19 @@ private:
     QString m_reason;
 };
 
-// A zip archive on disk, open for reading or for changes. Changes are written by
-// close(); an archive closed any other way is left as it was.
+// A zip archive on disk, open for reading, for changes or made anew. Changes are
+// written by close(); an archive closed any other way is left as it was.
 class ZipArchive
 {
 public:
     enum class Mode {
         Read,
-        Change
+        Change,
+        Create  // an empty archive that replaces whatever the file held
+    };
+    enum class Compression {
+        Deflate,
+        Store  // kept as is, for members a reader finds by their bytes (an ODF package's type)
     };
 
     // Members larger than this are refused rather than unpacked.
@@ -53,8 +58,9 @@ public:
 
     bool contains(const QString &name) const;
     QByteArray read(const QString &name) const;
-    // Puts a member in, replacing one of the same name.
-    void put(const QString &name, const QByteArray &data);
+    // Puts a member in, replacing one of the same name. Members are written in the
+    // order they were put in.
+    void put(const QString &name, const QByteArray &data, Compression compression = Compression::Deflate);
     void close();
 
 private:
