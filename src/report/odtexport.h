@@ -4,21 +4,17 @@
 
 #include <functional>
 
-class QTextDocument;
-
-// Writes a document as an ODF text document (Word and LibreOffice open it) through
-// Qt's text document writer. Each page becomes a section that starts on a new page;
-// objects side by side become the cells of a table row (framed objects with framed
-// cells, so the specification is one table per page), a lone object a paragraph,
-// pictures are embedded. The page takes the template's paper, orientation and
-// margins.
+// Writes a document as an ODF text document (LibreOffice and Word open it) laid out
+// as the pages are: each page of the document is a page of the file, and every
+// object of it a frame at its place on the sheet, in reading order. Texts keep
+// their font, alignment, frame sides and background, and their frames grow where
+// the reader's text needs more room; pictures are embedded as PNG, lines drawn.
+// The page takes the template's paper, orientation and margins.
 class OdtExport
 {
 public:
     using Progress = std::function<void(int done, int total)>;
 
-    // The text document itself, for tests and other writers.
-    static void fill(QTextDocument &text, const ReportDocument &document, const Progress &progress = {});
     // ReportError when the file cannot be written; no file is left behind then.
     static void write(const ReportDocument &document, const QString &path, const Progress &progress = {});
 };

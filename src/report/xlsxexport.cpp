@@ -5,49 +5,61 @@
 #include "reporterror.h"
 #include "reportunits.h"
 
-#include <QDir>
+#include "exportfile.h"
+#include "textbox.h"
+
 #include <QFile>
-#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <algorithm>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
 
-enum class NumberKind {
-    None,
-    Plain,
-    Amount
-};
-
-// "1 500,00" (blanks or U+00A0 between groups), "-3,5", "12": a number text as the
-// program writes them. Phones, dates and signs do not match.
+// A number text as the program writes them: "1 500,00" (blanks or U+00A0 between
+// groups), "1800,00", "-3,5", "12". Phones, dates and signs do not match.
 const QRegularExpression &numberPattern()
 {
     static const QRegularExpression re(QStringLiteral("^-?\\d{1,3}(?:[ \\x{00A0}]?\\d{3})*(?:,\\d+)?$"));
     return re;
 }
 
+// An amount of money: a number text with two decimals.
 const QRegularExpression &amountPattern()
 {
     static const QRegularExpression re(QStringLiteral("^-?\\d{1,3}(?:[ \\x{00A0}]?\\d{3})*,\\d\\d$"));
     return re;
 }
 
-NumberKind numberKind(const QString &text, double &value)
+// A number and the cell format that shows it as its text reads: the same decimals,
+// groups only where the text has them, and the decimal comma and group blank
+// whatever language the reader's program speaks.
+struct Number
+{
+    double value = 0;
+    QByteArray format;
+};
+
+std::optional<Number> numberOf(const QString &text)
 {
     const QString t = trim32(text);
-    if (!numberPattern().match(t).hasMatch())
-        return NumberKind::None;
+    if (t.size() > 18 || !numberPattern().match(t).hasMatch())
+        return std::nullopt;
     QString plain = t;
     plain.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
     const std::optional<double> v = parseNumber(plain);
     if (!v)
-        return NumberKind::None;
-    value = *v;
-    return amountPattern().match(t).hasMatch() ? NumberKind::Amount : NumberKind::Plain;
+        return std::nullopt;
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    const qsizetype decimals = comma < 0 ? 0 : t.size() - comma - 1;
+    const bool grouped = plain.size() != t.size();
+    QByteArray format = grouped ? "[$-419]#,##0" : "[$-419]0";
+    if (decimals > 0)
+        format += '.' + QByteArray(decimals, '0');
+    return Number{*v, format};
 }
 
 // A text split into its literal pieces and the values of its expressions.
@@ -91,6 +103,83 @@ QList<Piece> pieces(const QString &templateText, const QString &expanded)
     return at == expanded.size() ? out : QList<Piece>();
 }
 
+// A block of cells, rows and columns counted from 0, last ones included.
+struct CellRange
+{
+    int r1 = 0, c1 = 0, r2 = -1, c2 = -1;
+
+    bool valid() const { return r2 >= r1 && c2 >= c1; }
+    bool intersects(const CellRange &o) const { return r1 <= o.r2 && o.r1 <= r2 && c1 <= o.c2 && o.c1 <= c2; }
+};
+
+// The first edge at or below a point (within the snap distance), so that a block
+// ending there holds everything above the point.
+int edgeAtOrAfter(const QList<double> &edges, double value)
+{
+    for (int i = 0; i < edges.size(); ++i) {
+        if (edges.at(i) >= value - DocumentGrid::kSnap)
+            return i;
+    }
+    return int(edges.size()) - 1;
+}
+
+// Which cells of a page's rows are taken by the objects placed so far.
+class Occupancy
+{
+public:
+    Occupancy(int rows, int columns) : m_columns(columns), m_taken(size_t(std::max(0, rows * columns)), false) {}
+
+    bool free(int r, int c) const { return !m_taken[size_t(r * m_columns + c)]; }
+
+    // The largest block of free cells inside the wanted one, from its first free
+    // cell in reading order: as wide as the free cells of that row allow, then as
+    // tall as whole free rows allow. A wanted block taken through falls back on a
+    // free cell to the right of it.
+    CellRange take(const CellRange &want)
+    {
+        CellRange got;
+        for (int r = want.r1; r <= want.r2 && !got.valid(); ++r) {
+            for (int c = want.c1; c <= want.c2; ++c) {
+                if (free(r, c)) {
+                    got = {r, c, r, c};
+                    break;
+                }
+            }
+        }
+        if (!got.valid()) {
+            for (int c = want.c2 + 1; c < m_columns; ++c) {
+                if (free(want.r1, c)) {
+                    got = {want.r1, c, want.r1, c};
+                    break;
+                }
+            }
+            if (!got.valid())
+                return got;
+        } else {
+            while (got.c2 < want.c2 && free(got.r1, got.c2 + 1))
+                ++got.c2;
+            auto rowFree = [&](int r) {
+                for (int c = got.c1; c <= got.c2; ++c) {
+                    if (!free(r, c))
+                        return false;
+                }
+                return true;
+            };
+            while (got.r2 < want.r2 && rowFree(got.r2 + 1))
+                ++got.r2;
+        }
+        for (int r = got.r1; r <= got.r2; ++r) {
+            for (int c = got.c1; c <= got.c2; ++c)
+                m_taken[size_t(r * m_columns + c)] = true;
+        }
+        return got;
+    }
+
+private:
+    int m_columns;
+    std::vector<bool> m_taken;
+};
+
 class Writer
 {
 public:
@@ -120,9 +209,10 @@ public:
 
         const QList<double> &cols = m_grid.columns();
         for (int c = 0; c + 1 < cols.size(); ++c) {
-            // Column widths are in characters of the default font, about 7 px at 96 dpi.
-            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), mmToPx(cols.at(c + 1) - cols.at(c)) / 7.0,
-                                 nullptr);
+            // Column widths are in characters of the default font, 7 px at 96 dpi, and
+            // a column of one character or more has 5 px of margin added to it.
+            const double px = mmToPx(cols.at(c + 1) - cols.at(c));
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), px >= 12 ? (px - 5) / 7.0 : px / 12.0, nullptr);
         }
 
         QList<lxw_row_t> breaks;
@@ -135,8 +225,7 @@ public:
             for (int r = 0; r + 1 < rows.size(); ++r)
                 worksheet_set_row(m_sheet, firstRow + lxw_row_t(r), (rows.at(r + 1) - rows.at(r)) * 72 / kMmPerInch,
                                   nullptr);
-            for (const PlacedObject &o : objects)
-                writeObject(o, rows, firstRow);
+            writePage(objects, rows, int(firstRow));
             firstRow += lxw_row_t(std::max<qsizetype>(1, rows.size() - 1));
             if (progress)
                 progress(page + 1, m_document.pageCount());
@@ -157,10 +246,10 @@ public:
     }
 
 private:
-    lxw_format *format(const ReportObject &o, NumberKind kind)
+    lxw_format *format(const ReportObject &o, const QByteArray &numberFormat)
     {
         const QString key =
-            QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
+            QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
                 .arg(o.fontFamily)
                 .arg(o.fontSize)
                 .arg(o.bold)
@@ -171,7 +260,7 @@ private:
                 .arg(o.wordWrap)
                 .arg(int(o.frame.left) | int(o.frame.top) << 1 | int(o.frame.right) << 2 | int(o.frame.bottom) << 3)
                 .arg(o.background.isValid() ? o.background.name() : QString())
-                .arg(int(kind));
+                .arg(QString::fromLatin1(numberFormat));
         if (lxw_format *f = m_formats.value(key))
             return f;
         lxw_format *f = workbook_add_format(m_book);
@@ -200,57 +289,165 @@ private:
             format_set_bottom(f, LXW_BORDER_THIN);
         if (o.background.isValid())
             format_set_bg_color(f, lxw_color_t(o.background.rgb() & 0xFFFFFF));
-        if (kind == NumberKind::Amount)
-            format_set_num_format(f, "#,##0.00");
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.constData());
         m_formats.insert(key, f);
         return f;
     }
 
-    void cell(int r1, int c1, int r2, int c2, const ReportObject &o, const QString &text)
+    // One cell, or a merged block; a number text goes in as a number.
+    void cell(const CellRange &at, const ReportObject &o, const QString &text)
     {
-        double value = 0;
-        const NumberKind kind = numberKind(text, value);
-        lxw_format *f = format(o, kind);
-        if (r2 > r1 || c2 > c1)
-            worksheet_merge_range(m_sheet, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2), "", f);
-        if (kind != NumberKind::None)
-            worksheet_write_number(m_sheet, lxw_row_t(r1), lxw_col_t(c1), value, f);
+        const std::optional<Number> number = numberOf(text);
+        lxw_format *f = format(o, number ? number->format : QByteArray());
+        if (at.r2 > at.r1 || at.c2 > at.c1)
+            worksheet_merge_range(m_sheet, lxw_row_t(at.r1), lxw_col_t(at.c1), lxw_row_t(at.r2), lxw_col_t(at.c2), "",
+                                  f);
+        if (number)
+            worksheet_write_number(m_sheet, lxw_row_t(at.r1), lxw_col_t(at.c1), number->value, f);
         else if (!text.isEmpty())
-            worksheet_write_string(m_sheet, lxw_row_t(r1), lxw_col_t(c1), text.toUtf8().constData(), f);
-        else if (r2 == r1 && c2 == c1)
-            worksheet_write_blank(m_sheet, lxw_row_t(r1), lxw_col_t(c1), f);
+            worksheet_write_string(m_sheet, lxw_row_t(at.r1), lxw_col_t(at.c1), text.toUtf8().constData(), f);
+        else if (at.r2 == at.r1 && at.c2 == at.c1)
+            worksheet_write_blank(m_sheet, lxw_row_t(at.r1), lxw_col_t(at.c1), f);
     }
 
-    void writeObject(const PlacedObject &placed, const QList<double> &rows, lxw_row_t firstRow)
+    CellRange rangeOf(const QRectF &r, const QList<double> &rows) const
+    {
+        CellRange range;
+        range.c1 = m_grid.column(r.left());
+        range.c2 = std::max(range.c1, m_grid.column(r.right()) - 1);
+        range.r1 = DocumentGrid::index(rows, r.top());
+        range.r2 = std::max(range.r1, DocumentGrid::index(rows, r.bottom()) - 1);
+        return range;
+    }
+
+    // Places a page's texts so that no two share a cell: objects that overlap on the
+    // page keep only the rows their text needs, and whatever still collides takes
+    // the free part of its block. Pictures float over the cells.
+    void writePage(const QList<PlacedObject> &objects, const QList<double> &rows, int firstRow)
+    {
+        QList<const PlacedObject *> texts;
+        for (const PlacedObject &o : objects) {
+            if (o.object->kind == ReportObject::Kind::Picture)
+                writePicture(o, firstRow + DocumentGrid::index(rows, o.rect.top()), m_grid.column(o.rect.left()));
+            else if (o.object->kind == ReportObject::Kind::Text)
+                texts.append(&o);
+        }
+        std::stable_sort(texts.begin(), texts.end(), [](const PlacedObject *a, const PlacedObject *b) {
+            if (std::abs(a->rect.top() - b->rect.top()) > DocumentGrid::kSnap)
+                return a->rect.top() < b->rect.top();
+            return a->rect.left() < b->rect.left();
+        });
+        QList<CellRange> wanted;
+        for (const PlacedObject *o : texts)
+            wanted.append(rangeOf(o->rect, rows));
+        const QList<CellRange> asOnPage = wanted;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const bool overlaps = std::any_of(asOnPage.begin(), asOnPage.end(), [&](const CellRange &other) {
+                return &other != &asOnPage.at(i) && other.intersects(asOnPage.at(i));
+            });
+            if (!overlaps)
+                continue;
+            const PlacedObject &o = *texts.at(i);
+            const double needed = TextBox::neededHeight(*o.object, o.text, o.rect.width());
+            const int bottom = edgeAtOrAfter(rows, o.rect.top() + needed);
+            wanted[i].r2 = std::clamp(bottom - 1, wanted.at(i).r1, wanted.at(i).r2);
+        }
+        Occupancy taken(int(rows.size()) - 1, int(m_grid.columns().size()) - 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            CellRange at = taken.take(wanted.at(i));
+            if (!at.valid())
+                continue;
+            at.r1 += firstRow;
+            at.r2 += firstRow;
+            writeText(*texts.at(i), at);
+        }
+    }
+
+    // The width a piece of text needs in a cell, in millimetres.
+    static double widthOf(const ReportObject &o, const QString &text)
+    {
+        const QFontMetricsF metrics(TextBox::fontOf(o));
+        // Spreadsheet programs keep a little more room round a cell's text than we do.
+        return pxToMm(metrics.horizontalAdvance(text) + 2 * TextBox::kPaddingX) + 1.5;
+    }
+
+    // The cells of a one-line sentence with amounts in it: each amount a number
+    // whose format shows the words before it (and, for the last, the words after
+    // it), so the sentence reads as on the page and the sheet can still sum the
+    // amounts. Empty where the sentence has other values or the columns leave an
+    // amount's cell too little room.
+    struct Amount
+    {
+        CellRange at;
+        double value = 0;
+        QByteArray format;
+        QString shown;
+    };
+    QList<Amount> amountCells(const PlacedObject &placed, const CellRange &at) const
     {
         const ReportObject &o = *placed.object;
-        if (o.kind == ReportObject::Kind::Line)
-            return;
-        const int c1 = m_grid.column(placed.rect.left());
-        const int c2 = std::max(c1, m_grid.column(placed.rect.right()) - 1);
-        const int r1 = int(firstRow) + DocumentGrid::index(rows, placed.rect.top());
-        const int r2 = std::max(r1, int(firstRow) + DocumentGrid::index(rows, placed.rect.bottom()) - 1);
-        if (o.kind == ReportObject::Kind::Picture) {
-            writePicture(placed, r1, c1);
-            return;
-        }
-        // Amounts inside a sentence get cells of their own where there are columns for them.
+        if (at.r1 != at.r2 || placed.text.contains(QLatin1Char('\n')))
+            return {};
         const QList<Piece> parts = pieces(o.text, placed.text);
-        double unused = 0;
-        const bool splits = parts.size() > 1 && r1 == r2 && c2 - c1 + 1 >= parts.size()
-                            && std::any_of(parts.begin(), parts.end(), [&](const Piece &p) {
-                                   return p.expression && numberKind(p.text, unused) == NumberKind::Amount;
-                               });
-        if (!splits) {
-            cell(r1, c1, r2, c2, o, placed.text);
+        QList<Amount> amounts;
+        QString before;
+        for (const Piece &part : parts) {
+            if (!part.expression) {
+                // A quote would end the format's literal text.
+                if (part.text.contains(QLatin1Char('"')) || part.text.contains(QLatin1Char('\\')))
+                    return {};
+                before += part.text;
+                continue;
+            }
+            const std::optional<Number> number = numberOf(part.text);
+            if (!number || !amountPattern().match(trim32(part.text)).hasMatch())
+                return {};
+            Amount amount;
+            amount.value = number->value;
+            amount.format = number->format;
+            if (!before.isEmpty())
+                amount.format.insert(7, "\"" + before.toUtf8() + "\"");  // after "[$-419]"
+            amount.shown = before + part.text;
+            amounts.append(amount);
+            before.clear();
+        }
+        if (amounts.isEmpty())
+            return {};
+        if (!before.isEmpty()) {
+            amounts.last().format += "\"" + before.toUtf8() + "\"";
+            amounts.last().shown += before;
+        }
+        const QList<double> &cols = m_grid.columns();
+        int c = at.c1;
+        for (qsizetype i = 0; i < amounts.size(); ++i) {
+            const bool last = i + 1 == amounts.size();
+            const double need = widthOf(o, amounts.at(i).shown);
+            int end = c;
+            while (end <= at.c2 && cols.at(end + 1) - cols.at(c) < need)
+                ++end;
+            if (end > at.c2)
+                return {};
+            amounts[i].at = {at.r1, c, at.r1, last ? at.c2 : end};
+            c = end + 1;
+        }
+        return amounts;
+    }
+
+    void writeText(const PlacedObject &placed, const CellRange &at)
+    {
+        const ReportObject &o = *placed.object;
+        const QList<Amount> amounts = amountCells(placed, at);
+        if (amounts.isEmpty()) {
+            cell(at, o, placed.text);
             return;
         }
-        int c = c1;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const bool last = i + 1 == parts.size();
-            const QString text = parts.at(i).expression ? parts.at(i).text : parts.at(i).text.trimmed();
-            cell(r1, c, r1, last ? c2 : c, o, text);
-            ++c;
+        for (const Amount &amount : amounts) {
+            lxw_format *f = format(o, amount.format);
+            if (amount.at.c2 > amount.at.c1)
+                worksheet_merge_range(m_sheet, lxw_row_t(amount.at.r1), lxw_col_t(amount.at.c1),
+                                      lxw_row_t(amount.at.r2), lxw_col_t(amount.at.c2), "", f);
+            worksheet_write_number(m_sheet, lxw_row_t(amount.at.r1), lxw_col_t(amount.at.c1), amount.value, f);
         }
     }
 
@@ -288,22 +485,9 @@ private:
 
 void XlsxExport::write(const ReportDocument &document, const QString &path, const Progress &progress)
 {
-    // Written beside the target first and moved over it only when complete.
-    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.c_tamrik-XXXXXX.xlsx"));
-    if (!temporary.open())
-        throw ReportError(QStringLiteral("не удалось создать файл в папке %1")
-                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-    temporary.close();
-    {
-        Writer writer(document, QFile::encodeName(temporary.fileName()));
+    ExportFile::write(path, [&](const QString &temporary) {
+        Writer writer(document, QFile::encodeName(temporary));
         writer.write(progress);
         writer.close();
-    }
-    QFile::remove(path);
-    if (!temporary.rename(path))
-        throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
-                              .arg(QDir::toNativeSeparators(path), temporary.errorString()));
-    temporary.setAutoRemove(false);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    });
 }

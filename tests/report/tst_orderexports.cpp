@@ -127,14 +127,6 @@ void OrderExportsTest::xlsxHoldsAmountsAsNumbers()
 
 void OrderExportsTest::odtHoldsTheTable()
 {
-    QTextDocument text;
-    OdtExport::fill(text, m_document->document());
-    const QString plain = text.toPlainText();
-    for (const QString &expected :
-         {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"), QStringLiteral("Поручень"),
-          QStringLiteral("\"Покупатель\""), QStringLiteral("стр.1")})
-        QVERIFY2(plain.contains(expected), qPrintable(expected));
-
     const QString odt = m_dir.filePath(QStringLiteral("order.odt"));
     OdtExport::write(m_document->document(), odt);
     const QString content =
