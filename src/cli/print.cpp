@@ -8,6 +8,7 @@
 #include "orderdocument.h"
 #include "reporterror.h"
 #include "reportrenderer.h"
+#include "rtfexport.h"
 #include "templatefile.h"
 #include "xlsxexport.h"
 
@@ -30,7 +31,7 @@ int runPrint(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Makes the order document of one order from the template and writes it as PDF, XLSX or ODT, or prints "
+        "Makes the order document of one order from the template and writes it as PDF, XLSX, ODT or RTF, or prints "
         "the document's variables as \"name<TAB>value\" lines.\nExit codes: 0 done; 2 bad "
         "arguments, an unknown order, a missing or damaged template, a value that cannot be "
         "computed or a file that cannot be written (no output file is left then)."));
@@ -44,11 +45,13 @@ int runPrint(const QStringList &arguments)
                                   QStringLiteral("OUT"));
     const QCommandLineOption odt(QStringLiteral("odt"), QStringLiteral("Write the document as an ODF text document."),
                                  QStringLiteral("OUT"));
+    const QCommandLineOption rtf(QStringLiteral("rtf"), QStringLiteral("Write the document as RTF."),
+                                 QStringLiteral("OUT"));
     const QCommandLineOption vars(QStringLiteral("vars"), QStringLiteral("Print the variables instead."));
     const QCommandLineOption templateFile(QStringLiteral("template"),
                                           QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
                                           QStringLiteral("FILE"));
-    parser.addOptions({database, order, pdf, xlsx, odt, vars, templateFile});
+    parser.addOptions({database, order, pdf, xlsx, odt, rtf, vars, templateFile});
     if (const int exit = parseCommandLine(parser, QStringLiteral("print"), arguments); exit >= 0)
         return exit;
 
@@ -64,10 +67,10 @@ int runPrint(const QStringList &arguments)
     const qint64 id = parser.value(order).toLongLong(&idOk);
     if (!idOk)
         return fail(QStringLiteral("id заказа должен быть целым числом: %1").arg(parser.value(order)));
-    const int outputs =
-        int(parser.isSet(pdf)) + int(parser.isSet(xlsx)) + int(parser.isSet(odt)) + int(parser.isSet(vars));
+    const int outputs = int(parser.isSet(pdf)) + int(parser.isSet(xlsx)) + int(parser.isSet(odt))
+                        + int(parser.isSet(rtf)) + int(parser.isSet(vars));
     if (outputs != 1)
-        return fail(QStringLiteral("укажите одно из --pdf OUT, --xlsx OUT, --odt OUT или --vars"));
+        return fail(QStringLiteral("укажите одно из --pdf OUT, --xlsx OUT, --odt OUT, --rtf OUT или --vars"));
 
     const QString dbPath =
         parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
@@ -118,8 +121,10 @@ int runPrint(const QStringList &arguments)
             ReportRenderer::writePdf(document.document(), parser.value(pdf));
         else if (parser.isSet(xlsx))
             XlsxExport::write(document.document(), parser.value(xlsx));
-        else
+        else if (parser.isSet(odt))
             OdtExport::write(document.document(), parser.value(odt));
+        else
+            RtfExport::write(document.document(), parser.value(rtf));
     } catch (const TemplateError &error) {
         return fail(error.message());
     } catch (const ReportError &error) {
