@@ -6,6 +6,8 @@
 #include "printing/reportpreview.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -25,6 +27,7 @@ private slots:
     void refusesWithAReason();
     void showsTheOrderInThePreview();
     void previewRemembersZoomAndExports();
+    void exportOffersTheOrdersNameAndConfirms();
 
 private:
     QTemporaryDir m_settings;
@@ -172,11 +175,13 @@ void OrderPrintTest::previewRemembersZoomAndExports()
     QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
         preview.setZoomMode(ReportPreview::ZoomMode::FitWidth);
         QVERIFY(preview.zoom() != 1.0);
-        for (const QString &format : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("odt")}) {
+        for (const QString &format :
+             {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("odt"), QStringLiteral("rtf")}) {
             const QString path = folder + QStringLiteral("out.") + format;
             const bool written = format == QStringLiteral("pdf")    ? preview.exportPdf(path)
                                  : format == QStringLiteral("xlsx") ? preview.exportXlsx(path)
-                                                                    : preview.exportOdt(path);
+                                 : format == QStringLiteral("odt")  ? preview.exportOdt(path)
+                                                                    : preview.exportRtf(path);
             QVERIFY(written);
             QVERIFY2(QFileInfo(path).size() > 1000, qPrintable(path));
         }
@@ -196,6 +201,41 @@ void OrderPrintTest::previewRemembersZoomAndExports()
         QCOMPARE(preview.zoom(), 1.5);
         preview.setZoom(1.0);
     }));
+}
+
+void OrderPrintTest::exportOffersTheOrdersNameAndConfirms()
+{
+    AppFixture app;
+    installTemplate(app);
+    chooseOrder(app, 1);
+    const QString folder = app.folder() + QStringLiteral("exports");
+    QVERIFY(QDir().mkpath(folder));
+    // The user keeps the offered name in a folder of their own, then exports again,
+    // typing a name without its extension, and at last cancels.
+    app.dialogs.files.enqueue(folder + QStringLiteral("/Заказ 12 от 02.12.2026 Иванов Сергей Петрович.pdf"));
+    app.dialogs.files.enqueue(folder + QStringLiteral("/для заказчика"));
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        preview.findChild<QAction *>(QStringLiteral("actExportPdf"))->trigger();
+        preview.findChild<QAction *>(QStringLiteral("actExportRtf"))->trigger();
+        preview.findChild<QAction *>(QStringLiteral("actExportXlsx"))->trigger();
+    }));
+    const QList<ScriptedDialogs::Shown> &shown = app.dialogs.shown;
+    QCOMPARE(shown.size(), 5);
+    QCOMPARE(shown.at(0).kind, QStringLiteral("save"));
+    QCOMPARE(QFileInfo(shown.at(0).text).fileName(),
+             QStringLiteral("Заказ 12 от 02.12.2026 Иванов Сергей Петрович.pdf"));
+    QCOMPARE(shown.at(1).text, QStringLiteral("Документ сохранён в файл %1")
+                                   .arg(QDir::toNativeSeparators(folder
+                                                                 + QStringLiteral("/Заказ 12 от 02.12.2026 "
+                                                                                  "Иванов Сергей Петрович.pdf"))));
+    // The next export starts in the folder of the last one.
+    QCOMPARE(shown.at(2).text, folder + QStringLiteral("/Заказ 12 от 02.12.2026 Иванов Сергей Петрович.rtf"));
+    QCOMPARE(shown.at(3).text, QStringLiteral("Документ сохранён в файл %1")
+                                   .arg(QDir::toNativeSeparators(folder + QStringLiteral("/для заказчика.rtf"))));
+    QCOMPARE(shown.at(4).kind, QStringLiteral("save"));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/Заказ 12 от 02.12.2026 Иванов Сергей Петрович.pdf")).size() > 1000);
+    QVERIFY(QFileInfo(folder + QStringLiteral("/для заказчика.rtf")).size() > 1000);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(OrderPrintTest)

@@ -1,5 +1,6 @@
 #include "cataloguedb.h"
 #include "db/dberror.h"
+#include "orders/documentname.h"
 #include "orders/orders.h"
 #include "pricing/projectcolumns.h"
 #include "orders/stamp.h"
@@ -112,6 +113,38 @@ private slots:
         QCOMPARE(stampMatches(typed, QStringLiteral(" 2021_04_25_14_07  "),
                               commaToo ? StampSeparators::CommaToo : StampSeparators::Standard),
                  matches);
+    }
+
+    void documentNames_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sign and customer") << "12 от 02.12.2026"
+                                           << "Иванов"
+                                           << "Заказ 12 от 02.12.2026 Иванов";
+        QTest::newRow("nothing known") << ""
+                                       << " "
+                                       << "Заказ";
+        QTest::newRow("customer only") << ""
+                                       << "ООО «Уютный дом»"
+                                       << "Заказ ООО «Уютный дом»";
+        QTest::newRow("characters no file name holds") << "12/2026"
+                                                       << "Д'Артаньян: \"Сад\" <*?|>\\"
+                                                       << "Заказ 12_2026 Д'Артаньян_ _Сад_ ______";
+        QTest::newRow("blanks, tabs and line ends") << "  7\t от\n03.02 "
+                                                    << "Петров  И."
+                                                    << "Заказ 7 от 03.02 Петров И";
+        QTest::newRow("long") << "1" << QString(200, QChar(0x0416))
+                              << QStringLiteral("Заказ 1 ") + QString(112, QChar(0x0416));
+    }
+
+    void documentNames()
+    {
+        QFETCH(QString, sign);
+        QFETCH(QString, customer);
+        QFETCH(QString, name);
+        QCOMPARE(orderDocumentName(sign, customer), name);
     }
 
     void createStoresTheOrderAndEveryRow()

@@ -1,8 +1,10 @@
 #include "printing/orderprinter.h"
 
 #include "db/maindata.h"
+#include "db/names.h"
 #include "main/dialogs.h"
 #include "orderdocument.h"
+#include "orders/documentname.h"
 #include "reporterror.h"
 #include "printing/reportpreview.h"
 #include "templatefile.h"
@@ -56,6 +58,8 @@ void OrderPrinter::btn4Click()
 
     ReportPreview preview(document->document(), m_dialogs, m_window);
     preview.setEditor(m_openEditor);
+    preview.setDocumentName(
+        orderDocumentName(m_data.orders.text(schema::forder_sign), m_data.orders.text(schema::forder_FIO)));
     emit previewShown(&preview);
     preview.exec();
 }

@@ -6,12 +6,14 @@
 #include "reporterror.h"
 #include "printing/reportpagesview.h"
 #include "reportrenderer.h"
+#include "rtfexport.h"
 #include "xlsxexport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -21,6 +23,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -108,8 +111,10 @@ void ReportPreview::buildToolBar()
         [this] { exportClick(QStringLiteral("pdf")); });
     add("actExportXlsx", QStringLiteral("XLSX"), QStringLiteral("Экспорт в таблицу Excel"),
         [this] { exportClick(QStringLiteral("xlsx")); });
-    add("actExportOdt", QStringLiteral("ODT"), QStringLiteral("Экспорт в текстовый документ"),
+    add("actExportOdt", QStringLiteral("ODT"), QStringLiteral("Экспорт в текстовый документ ODF"),
         [this] { exportClick(QStringLiteral("odt")); });
+    add("actExportRtf", QStringLiteral("RTF"), QStringLiteral("Экспорт в документ RTF"),
+        [this] { exportClick(QStringLiteral("rtf")); });
     bar->addSeparator();
 
     add("actZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить"), [this] { setZoom(zoom() / 1.25); });
@@ -278,20 +283,34 @@ void ReportPreview::exportClick(const QString &format)
         filter = QStringLiteral("Документ PDF (*.pdf)");
     else if (format == QStringLiteral("xlsx"))
         filter = QStringLiteral("Книга Excel (*.xlsx)");
-    else
+    else if (format == QStringLiteral("odt"))
         filter = QStringLiteral("Текстовый документ ODF (*.odt)");
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт"), QStringLiteral("Заказ.") + format, filter);
+    else
+        filter = QStringLiteral("Документ RTF (*.rtf)");
+    // Offered in the folder of the last export, under the order's name.
+    QSettings s = settings();
+    QString folder = s.value(QStringLiteral("preview/exportFolder")).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = m_dialogs.saveFileName(QStringLiteral("Экспорт"),
+                                          QDir(folder).filePath(m_documentName + QLatin1Char('.') + format), filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
         path += QLatin1Char('.') + format;
+    bool written = false;
     if (format == QStringLiteral("pdf"))
-        exportPdf(path);
+        written = exportPdf(path);
     else if (format == QStringLiteral("xlsx"))
-        exportXlsx(path);
+        written = exportXlsx(path);
+    else if (format == QStringLiteral("odt"))
+        written = exportOdt(path);
     else
-        exportOdt(path);
+        written = exportRtf(path);
+    if (!written)
+        return;
+    s.setValue(QStringLiteral("preview/exportFolder"), QFileInfo(path).absolutePath());
+    m_dialogs.message(QStringLiteral("Документ сохранён в файл %1").arg(QDir::toNativeSeparators(path)));
 }
 
 bool ReportPreview::runExport(const QString &path,
@@ -329,4 +348,9 @@ bool ReportPreview::exportXlsx(const QString &path)
 bool ReportPreview::exportOdt(const QString &path)
 {
     return runExport(path, [&](const auto &progress) { OdtExport::write(m_document, path, progress); });
+}
+
+bool ReportPreview::exportRtf(const QString &path)
+{
+    return runExport(path, [&](const auto &progress) { RtfExport::write(m_document, path, progress); });
 }

@@ -15,7 +15,7 @@ class ReportDocument;
 class ReportPagesView;
 
 // The document's preview: its pages as on paper, zoom, page navigation, printing
-// with the system dialog, page setup, export to PDF, XLSX and ODT, and the
+// with the system dialog, page setup, export to PDF, XLSX, ODT and RTF, and the
 // template's editor where the program offers one. Pages are painted when they
 // come into view. Geometry and zoom are kept under "calc_tamrik".
 class ReportPreview : public QDialog
@@ -41,10 +41,15 @@ public:
     void setZoom(double zoom);
     void setZoomMode(ZoomMode mode);
 
+    // The name exports are offered under, without the extension ("Заказ" until set).
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    const QString &documentName() const { return m_documentName; }
+
     // Exports with the progress shown; false after showing why the file could not be written.
     bool exportPdf(const QString &path);
     bool exportXlsx(const QString &path);
     bool exportOdt(const QString &path);
+    bool exportRtf(const QString &path);
 
     QPrinter &printer() { return *m_printer; }
 
@@ -74,5 +79,6 @@ private:
     QLabel *m_pageCount = nullptr;
     QAction *m_editorAction = nullptr;
     std::function<void()> m_openEditor;
+    QString m_documentName = QStringLiteral("Заказ");
     ZoomMode m_zoomMode = ZoomMode::Fixed;
 };
