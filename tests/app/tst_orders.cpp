@@ -276,7 +276,7 @@ private slots:
         w.priceTwoLines();
         w.clickOrder(1);
         QCOMPARE(w.f().e_order_name->text(), QStringLiteral("Иванов Сергей Петрович"));
-        QCOMPARE(w.f().e_order_sign->text(), QStringLiteral("№ 12 от 02.12.2026"));
+        QCOMPARE(w.f().e_order_sign->text(), QStringLiteral("12 от 02.12.2026"));
         QCOMPARE(w.f().e_design->text(), QStringLiteral("1500,00"));
         List &lines = w.app.data.orderLines;
         QVERIFY(lines.isOpen());
