@@ -7,6 +7,9 @@ C_TAMRIK_PACKAGES=(
   fonts-liberation fonts-dejavu fonts-wine
   libbenchmark-dev libxlsxwriter-dev unzip
   xvfb xauth xdotool imagemagick poppler-utils
+  # The exports are checked as LibreOffice shows them; Carlito stands in for the
+  # spreadsheets' default font, so that column widths read as written.
+  libreoffice-writer-nogui libreoffice-calc-nogui fonts-crosextra-carlito
 )
 
 ensure_packages() {

@@ -6,12 +6,14 @@
 
 // Writes a document as an XLSX workbook of one sheet laid out as the pages are:
 // the objects' edges become the sheet's columns and rows, every text object a
-// (merged) cell with its font, alignment, frame and background, pictures are
-// placed over their cells, and every page starts at a page break. A text that is
-// one expression with a number as its value is written as a number (an amount
-// with two decimals in the amount format), so the sheet can sum it; in a text that
-// mixes words and amounts, the amounts get cells of their own where the object
-// spans enough columns.
+// (merged) block of cells with its font, alignment, frame and background, pictures
+// are placed over their cells, and every page starts at a page break. No two
+// objects share a cell: objects that overlap on the page keep the rows their text
+// needs, and what still collides takes the free part of its block. A text that is
+// a number is written as a number whose format shows it as the text reads (decimal
+// comma and group blanks whatever the reader's language); in a one-line sentence,
+// each amount becomes a number whose format carries the words around it, so the
+// sentence reads as on the page and the sheet can sum the amounts.
 class XlsxExport
 {
 public:

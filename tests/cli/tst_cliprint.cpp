@@ -79,6 +79,7 @@ void TestCliPrint::writesEachFormat_data()
     QTest::newRow("pdf") << "--pdf" << QByteArray("%PDF");
     QTest::newRow("xlsx") << "--xlsx" << QByteArray("PK");
     QTest::newRow("odt") << "--odt" << QByteArray("PK");
+    QTest::newRow("rtf") << "--rtf" << QByteArray("{\\rtf1");
 }
 
 void TestCliPrint::writesEachFormat()
@@ -112,7 +113,8 @@ void TestCliPrint::failsWithoutLeavingAFile()
     QFETCH(QString, order);
     QFETCH(QString, templateFile);
     QFETCH(QString, reason);
-    for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--odt")}) {
+    for (const QString &option :
+         {QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--odt"), QStringLiteral("--rtf")}) {
         const QString out = m_dir.filePath(QStringLiteral("failed.out"));
         const CliTextRun run = print({QStringLiteral("--db"), m_db, QStringLiteral("--order"), order, option, out,
                                       QStringLiteral("--template"), templateFile});
@@ -120,7 +122,9 @@ void TestCliPrint::failsWithoutLeavingAFile()
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(out));
     }
-    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral(".c_tamrik-*")}, QDir::Hidden | QDir::Files).isEmpty());
+    QVERIFY(QDir(m_dir.path())
+                .entryList({QStringLiteral(".c_tamrik-*"), QStringLiteral(".*.part")}, QDir::Hidden | QDir::Files)
+                .isEmpty());
 }
 
 // Printing reads the database and never writes to it, not even the indexes a

@@ -6,13 +6,14 @@
 #include "orderdocument.h"
 #include "reportfixture.h"
 #include "reportrenderer.h"
+#include "rtfexport.h"
 #include "xlsxexport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextDocument>
+#include <QSet>
 #include <QtTest>
 
 using namespace reportfixture;
@@ -24,9 +25,12 @@ private slots:
     void initTestCase();
     void pdfHasTheTextsAndEmbedsItsFonts();
     void xlsxHoldsAmountsAsNumbers();
-    void odtHoldsTheTable();
+    void xlsxMergesNeverOverlap();
+    void odtHoldsEveryTextInFrames();
+    void rtfHoldsEveryTextInShapes();
 
 private:
+    QList<const ReportObject *> objectsOfFirstPage() const;
     QByteArray run(const QString &program, const QStringList &arguments);
     void makeDocument();
 
@@ -43,6 +47,16 @@ QByteArray OrderExportsTest::run(const QString &program, const QStringList &argu
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return process.readAllStandardOutput();
+}
+
+QList<const ReportObject *> OrderExportsTest::objectsOfFirstPage() const
+{
+    QList<const ReportObject *> out;
+    for (const PlacedObject &o : m_document->document().objectsOn(0)) {
+        if (o.object->kind != ReportObject::Kind::Text || !o.text.isEmpty() || o.object->frame.any())
+            out.append(o.object);
+    }
+    return out;
 }
 
 void OrderExportsTest::initTestCase()
@@ -120,19 +134,63 @@ void OrderExportsTest::xlsxHoldsAmountsAsNumbers()
     const QString styles =
         QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")}));
     QVERIFY(styles.contains(QStringLiteral("#,##0.00")));
-    for (const QString &text : {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"),
-                                QStringLiteral("ИТОГО :  с покраской"), QStringLiteral("Сопутствующие затраты:")})
+    for (const QString &text :
+         {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"), QStringLiteral("Сопутствующие затраты:")})
         QVERIFY2(strings.contains(text), qPrintable(text));
+    // The totals are numbers whose formats carry the sentence round them.
+    QVERIFY(styles.contains(QStringLiteral("formatCode=\"[$-419]&quot;ИТОГО :  с покраской &quot;#,##0.00\"")));
+    QVERIFY(styles.contains(QStringLiteral("formatCode=\"[$-419]&quot;, без покраски &quot;#,##0.00\"")));
 }
 
-void OrderExportsTest::odtHoldsTheTable()
+void OrderExportsTest::xlsxMergesNeverOverlap()
+{
+    const QString xlsx = m_dir.filePath(QStringLiteral("merges.xlsx"));
+    XlsxExport::write(m_document->document(), xlsx);
+    const QString sheet = QString::fromUtf8(
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
+    auto column = [](const QString &letters) {
+        int n = 0;
+        for (const QChar c : letters)
+            n = n * 26 + (c.unicode() - 'A' + 1);
+        return n;
+    };
+    QList<QRect> merges;
+    static const QRegularExpression merge(QStringLiteral("<mergeCell ref=\"([A-Z]+)(\\d+):([A-Z]+)(\\d+)\"/>"));
+    for (auto it = merge.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        merges.append(QRect(QPoint(column(m.captured(1)), m.captured(2).toInt()),
+                            QPoint(column(m.captured(3)), m.captured(4).toInt())));
+    }
+    QVERIFY(merges.size() > 20);
+    for (qsizetype i = 0; i < merges.size(); ++i) {
+        for (qsizetype j = i + 1; j < merges.size(); ++j)
+            QVERIFY2(!merges.at(i).intersects(merges.at(j)), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+    // Every cell holds one text: none written twice.
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+\\d+)\""));
+    QStringList cells;
+    for (auto it = cell.globalMatch(sheet); it.hasNext();)
+        cells.append(it.next().captured(1));
+    QCOMPARE(QSet<QString>(cells.begin(), cells.end()).size(), cells.size());
+}
+
+void OrderExportsTest::odtHoldsEveryTextInFrames()
 {
     const QString odt = m_dir.filePath(QStringLiteral("order.odt"));
     OdtExport::write(m_document->document(), odt);
     const QString content =
         QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
-    QVERIFY(content.contains(QStringLiteral("Балясина")));
-    QVERIFY(content.contains(QStringLiteral("table:table-row")));
+    for (const QString &expected :
+         {QStringLiteral("Наименование изделия"), QStringLiteral("Балясина"), QStringLiteral("Поручень"),
+          QStringLiteral("&quot;Покупатель&quot;"), QStringLiteral("ИНН 0000000000"), QStringLiteral("стр.1"),
+          QStringLiteral("ИТОГО : <text:s/>с покраской")})
+        QVERIFY2(content.contains(expected), qPrintable(expected));
+    // Every text of the page is a frame at its place; the logo is embedded.
+    int texts = 0;
+    for (const ReportObject *o : objectsOfFirstPage())
+        texts += o->kind == ReportObject::Kind::Text ? 1 : 0;
+    QCOMPARE(content.count(QStringLiteral("<draw:text-box")), texts);
+    QVERIFY(content.contains(QStringLiteral("xlink:href=\"Pictures/picture1.png\"")));
     QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-l"), odt}).isEmpty());
 
     // The page is the template's: A4 landscape with 5 mm margins, named in the
@@ -155,6 +213,29 @@ void OrderExportsTest::odtHoldsTheTable()
     QVERIFY(package.open(QIODevice::ReadOnly));
     const QByteArray first = "mimetypeapplication/vnd.oasis.opendocument.text";
     QCOMPARE(package.read(30 + first.size()).mid(30), first);
+}
+
+void OrderExportsTest::rtfHoldsEveryTextInShapes()
+{
+    const QString rtf = m_dir.filePath(QStringLiteral("order.rtf"));
+    RtfExport::write(m_document->document(), rtf);
+    QFile file(rtf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("{\\rtf1\\ansi"));
+    QVERIFY(text.endsWith("}\n"));
+    QCOMPARE(text.count('{'), text.count('}'));
+    // A4 landscape with 5 mm margins, in twips.
+    QVERIFY(text.contains("\\paperw16838\\paperh11906\\margl283\\margr283\\margt283\\margb283\\landscape"));
+    int texts = 0;
+    for (const ReportObject *o : objectsOfFirstPage())
+        texts += o->kind == ReportObject::Kind::Text ? 1 : 0;
+    QCOMPARE(text.count("{\\shptxt "), texts);
+    // The logo as PNG: its bytes as hexadecimal digits.
+    QVERIFY(text.contains("\\pngblip"));
+    QVERIFY(text.contains(QByteArray("\x89PNG\r\n", 6).toHex()));
+    // Cyrillic as Unicode characters: "ИТОГО".
+    QVERIFY(text.contains("\\u1048?\\u1058?\\u1054?\\u1043?\\u1054?"));
 }
 
 QTEST_MAIN(OrderExportsTest)
