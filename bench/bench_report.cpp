@@ -1,15 +1,18 @@
-// The order document: layout alone, layout and PDF, and the preview up to its
-// first painted page, for 100 to 10 000 specification lines in the delivered
-// template. Lines are held in memory; reading them from the database is left out
-// (the lists' own benchmark times that).
+// The order document: layout alone, layout and PDF, the export of a laid-out
+// document to each format, and the preview up to its first painted page, for 100
+// to 10 000 specification lines in the delivered template. Lines are held in memory; reading them from the database is
+// left out (the lists' own benchmark times that).
 #include "benchmain.h"
+#include "odtexport.h"
 #include "reportdocument.h"
 #include "printing/reportpagesview.h"
 #include "printing/reportpreview.h"
 #include "reportrenderer.h"
+#include "rtfexport.h"
 #include "silentdialogs.h"
 #include "tabledataset.h"
 #include "templatefile.h"
+#include "xlsxexport.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -83,6 +86,31 @@ void BM_ReportLayoutAndPdf(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// A laid-out document written to a file of each format, as the preview's export
+// buttons do; the layout is left out (BM_ReportLayout times it).
+void BM_Export(benchmark::State &state)
+{
+    const TableDataSet set = lines(int(state.range(1)));
+    ReportDocument document(deliveredTemplate(), evaluator(set));
+    document.build();
+    QTemporaryDir dir;
+    static const char *const formats[] = {"pdf", "xlsx", "odt", "rtf"};
+    const QString format = QLatin1String(formats[state.range(0)]);
+    state.SetLabel(format.toStdString());
+    const QString path = dir.filePath(QStringLiteral("order.") + format);
+    for (auto _ : state) {
+        if (format == QStringLiteral("pdf"))
+            ReportRenderer::writePdf(document, path);
+        else if (format == QStringLiteral("xlsx"))
+            XlsxExport::write(document, path);
+        else if (format == QStringLiteral("odt"))
+            OdtExport::write(document, path);
+        else
+            RtfExport::write(document, path);
+    }
+    state.counters["pages"] = document.pageCount();
+}
+
 // From the built lines to the preview shown with its first page painted.
 void BM_PreviewFirstPage(benchmark::State &state)
 {
@@ -108,6 +136,7 @@ void BM_PreviewFirstPage(benchmark::State &state)
 
 BENCHMARK(BM_ReportLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReportLayoutAndPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->ArgsProduct({{0, 1, 2, 3}, {1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewFirstPage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
