@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,13 @@ struct Files
     QString database;
 };
 
-int runPrint(const Files &files, const char *format)
+struct Usage
+{
+    int exit = -1;
+    double cpuSeconds = 0;  // user and system time, apart from other programs' load
+};
+
+Usage runPrint(const Files &files, const char *format)
 {
     const QByteArray tool = C_TAMRIK_CLI;
     const QByteArray database = files.database.toLocal8Bit();
@@ -66,8 +73,10 @@ int runPrint(const Files &files, const char *format)
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void BM_PrintThousandLines(benchmark::State &state)
@@ -75,13 +84,19 @@ void BM_PrintThousandLines(benchmark::State &state)
     static const Files files;
     const char *format = kFormats[state.range(0)];
     state.SetLabel(format);
+    double cpu = 0;
+    int runs = 0;
     for (auto _ : state) {
-        if (runPrint(files, format) != 0) {
+        const Usage usage = runPrint(files, format);
+        if (usage.exit != 0) {
             state.SkipWithError("c_tamrik-cli print failed");
             break;
         }
+        cpu += usage.cpuSeconds;
+        ++runs;
     }
     state.counters["lines"] = kLines;
+    state.counters["tool_cpu_s"] = runs > 0 ? cpu / runs : 0;
 }
 BENCHMARK(BM_PrintThousandLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

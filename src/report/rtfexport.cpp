@@ -188,7 +188,7 @@ private:
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         // Readers place a text box's text at its top: a text centred or at the
         // bottom starts lower by the room our own layout leaves above it.
-        const double room = placed.rect.height() - TextBox::neededHeight(o, placed.text, placed.rect.width());
+        const double room = placed.rect.height() - neededHeight(placed);
         const double before = o.vAlign == ReportObject::VAlign::Center   ? room / 2
                               : o.vAlign == ReportObject::VAlign::Bottom ? room
                                                                          : 0;
@@ -212,6 +212,16 @@ private:
             if (o.frame.bottom)
                 line(r.bottomLeft(), r.bottomRight(), Qt::black, o.lineWidth);
         }
+    }
+
+    // Cells of a column repeat their texts, so heights are measured once per text.
+    double neededHeight(const PlacedObject &placed)
+    {
+        const auto key = std::make_pair(placed.object, placed.text);
+        auto it = m_heights.constFind(key);
+        if (it == m_heights.constEnd())
+            it = m_heights.insert(key, TextBox::neededHeight(*placed.object, placed.text, placed.rect.width()));
+        return *it;
     }
 
     void picture(const PlacedObject &placed)
@@ -252,6 +262,7 @@ private:
     QStringList m_fonts;
     QList<QRgb> m_colors;
     QHash<const ReportObject *, QByteArray> m_pictureHex;
+    QHash<std::pair<const ReportObject *, QString>, double> m_heights;
     int m_shapes = 0;
 };
 
