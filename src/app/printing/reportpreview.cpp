@@ -292,6 +292,8 @@ void ReportPreview::exportClick(const QString &format)
     QString folder = s.value(QStringLiteral("preview/exportFolder")).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     QString path = m_dialogs.saveFileName(QStringLiteral("Экспорт"),
                                           QDir(folder).filePath(m_documentName + QLatin1Char('.') + format), filter);
     if (path.isEmpty())
