@@ -65,3 +65,17 @@ int DocumentGrid::index(const QList<double> &edges, double value)
     }
     return best;
 }
+
+QList<qsizetype> DocumentGrid::readingOrder(const QList<PlacedObject> &objects)
+{
+    QList<qsizetype> order(objects.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const QRectF &ra = objects.at(a).rect, &rb = objects.at(b).rect;
+        if (std::abs(ra.top() - rb.top()) > kSnap)
+            return ra.top() < rb.top();
+        return ra.left() < rb.left();
+    });
+    return order;
+}

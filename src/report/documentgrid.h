@@ -21,6 +21,10 @@ public:
     static QList<double> rowEdges(const QList<PlacedObject> &objects);
     static int index(const QList<double> &edges, double value);
 
+    // The objects' indexes in reading order: top to bottom, objects on one line
+    // (tops within the snap distance) left to right.
+    static QList<qsizetype> readingOrder(const QList<PlacedObject> &objects);
+
 private:
     QList<double> m_columns;
 };

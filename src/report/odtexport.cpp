@@ -1,5 +1,6 @@
 #include "odtexport.h"
 
+#include "documentgrid.h"
 #include "exportfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
@@ -95,7 +96,12 @@ public:
     {
         m_body += index == 0 ? QStringLiteral("<text:p text:style-name=\"Page\">")
                              : QStringLiteral("<text:p text:style-name=\"NextPage\">");
-        for (const PlacedObject &placed : m_document.objectsOn(index)) {
+        // Written in reading order; stacked as drawn on the page, each object with
+        // room for the lines of its frame's sides above it.
+        const QList<PlacedObject> objects = m_document.objectsOn(index);
+        for (const qsizetype i : DocumentGrid::readingOrder(objects)) {
+            const PlacedObject &placed = objects.at(i);
+            m_z = m_pageZ + int(i) * kZStep;
             switch (placed.object->kind) {
             case ReportObject::Kind::Text:
                 text(placed);
@@ -108,6 +114,7 @@ public:
                 break;
             }
         }
+        m_pageZ += int(objects.size()) * kZStep;
         m_body += QStringLiteral("</text:p>");
     }
 
@@ -318,7 +325,9 @@ private:
     QHash<QString, QString> m_styleNames;
     QHash<const ReportObject *, QString> m_pictureNames;
     QList<Picture> m_pictures;
+    static constexpr int kZStep = 5;
     int m_z = 0;
+    int m_pageZ = 0;
 };
 
 // The styles part: the standard page gets the template's paper, orientation and margins.

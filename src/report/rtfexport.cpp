@@ -1,5 +1,6 @@
 #include "rtfexport.h"
 
+#include "documentgrid.h"
 #include "exportfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
@@ -68,7 +69,12 @@ public:
     {
         // One paragraph per page holds the page's shapes, which stand where the page has them.
         m_body += index == 0 ? "\\pard\\plain\\fs2 " : "\\pard\\plain\\pagebb\\fs2 ";
-        for (const PlacedObject &placed : m_document.objectsOn(index)) {
+        // Written in reading order; stacked as drawn on the page, each object with
+        // room for the lines of its frame's sides above it.
+        const QList<PlacedObject> objects = m_document.objectsOn(index);
+        for (const qsizetype i : DocumentGrid::readingOrder(objects)) {
+            const PlacedObject &placed = objects.at(i);
+            m_z = m_pageZ + int(i) * kZStep;
             switch (placed.object->kind) {
             case ReportObject::Kind::Text:
                 text(placed);
@@ -81,6 +87,7 @@ public:
                 break;
             }
         }
+        m_pageZ += int(objects.size()) * kZStep;
         m_body += "\\par\n";
     }
 
@@ -146,7 +153,7 @@ private:
                   + QByteArray::number(twips(r.top())) + "\\shpright" + QByteArray::number(twips(r.right()))
                   + "\\shpbottom" + QByteArray::number(twips(r.bottom()))
                   + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz"
-                  + QByteArray::number(m_shapes) + "\\shplid" + QByteArray::number(1024 + m_shapes);
+                  + QByteArray::number(m_z++) + "\\shplid" + QByteArray::number(1024 + m_shapes);
         m_body += property("shapeType", type);
         m_body += property("posrelh", 1) + property("posrelv", 1) + property("fLayoutInCell", 0);
     }
@@ -264,6 +271,9 @@ private:
     QHash<const ReportObject *, QByteArray> m_pictureHex;
     QHash<std::pair<const ReportObject *, QString>, double> m_heights;
     int m_shapes = 0;
+    static constexpr int kZStep = 5;
+    int m_z = 0;
+    int m_pageZ = 0;
 };
 
 }  // namespace
