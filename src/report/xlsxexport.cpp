@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <xlsxwriter.h>
 
 namespace {
@@ -127,9 +128,10 @@ int edgeAtOrAfter(const QList<double> &edges, double value)
 class Occupancy
 {
 public:
-    Occupancy(int rows, int columns) : m_columns(columns), m_taken(size_t(std::max(0, rows * columns)), false) {}
+    Occupancy(int rows, int columns) : m_rows(rows), m_columns(columns), m_taken(size_t(std::max(0, rows * columns)), 0)
+    {}
 
-    bool free(int r, int c) const { return !m_taken[size_t(r * m_columns + c)]; }
+    bool free(int r, int c) const { return !m_taken.at(cell(r, c)); }
 
     // The largest block of free cells inside the wanted one, from its first free
     // cell in reading order: as wide as the free cells of that row allow, then as
@@ -170,14 +172,23 @@ public:
         }
         for (int r = got.r1; r <= got.r2; ++r) {
             for (int c = got.c1; c <= got.c2; ++c)
-                m_taken[size_t(r * m_columns + c)] = true;
+                m_taken.at(cell(r, c)) = 1;
         }
         return got;
     }
 
 private:
+    // A cell outside the page's grid is a fault of the caller, not a cell to mark.
+    size_t cell(int r, int c) const
+    {
+        if (r < 0 || r >= m_rows || c < 0 || c >= m_columns)
+            throw std::out_of_range("cell outside the page's grid");
+        return size_t(r * m_columns + c);
+    }
+
+    int m_rows;
     int m_columns;
-    std::vector<bool> m_taken;
+    std::vector<char> m_taken;
 };
 
 class Writer
@@ -311,13 +322,18 @@ private:
             worksheet_write_blank(m_sheet, lxw_row_t(at.r1), lxw_col_t(at.c1), f);
     }
 
+    // The cells an object covers; an object with no height or width at the last
+    // edge takes the last row or column. Invalid where the page has no cells.
     CellRange rangeOf(const QRectF &r, const QList<double> &rows) const
     {
+        const int rowCount = int(rows.size()) - 1, columnCount = int(m_grid.columns().size()) - 1;
+        if (rowCount < 1 || columnCount < 1)
+            return {};
         CellRange range;
-        range.c1 = m_grid.column(r.left());
-        range.c2 = std::max(range.c1, m_grid.column(r.right()) - 1);
-        range.r1 = DocumentGrid::index(rows, r.top());
-        range.r2 = std::max(range.r1, DocumentGrid::index(rows, r.bottom()) - 1);
+        range.c1 = std::min(m_grid.column(r.left()), columnCount - 1);
+        range.c2 = std::clamp(m_grid.column(r.right()) - 1, range.c1, columnCount - 1);
+        range.r1 = std::min(DocumentGrid::index(rows, r.top()), rowCount - 1);
+        range.r2 = std::clamp(DocumentGrid::index(rows, r.bottom()) - 1, range.r1, rowCount - 1);
         return range;
     }
 
@@ -327,22 +343,20 @@ private:
     void writePage(const QList<PlacedObject> &objects, const QList<double> &rows, int firstRow)
     {
         QList<const PlacedObject *> texts;
-        for (const PlacedObject &o : objects) {
+        for (const qsizetype i : DocumentGrid::readingOrder(objects)) {
+            const PlacedObject &o = objects.at(i);
             if (o.object->kind == ReportObject::Kind::Picture)
                 writePicture(o, firstRow + DocumentGrid::index(rows, o.rect.top()), m_grid.column(o.rect.left()));
             else if (o.object->kind == ReportObject::Kind::Text)
                 texts.append(&o);
         }
-        std::stable_sort(texts.begin(), texts.end(), [](const PlacedObject *a, const PlacedObject *b) {
-            if (std::abs(a->rect.top() - b->rect.top()) > DocumentGrid::kSnap)
-                return a->rect.top() < b->rect.top();
-            return a->rect.left() < b->rect.left();
-        });
         QList<CellRange> wanted;
         for (const PlacedObject *o : texts)
             wanted.append(rangeOf(o->rect, rows));
         const QList<CellRange> asOnPage = wanted;
         for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (!asOnPage.at(i).valid())
+                continue;
             const bool overlaps = std::any_of(asOnPage.begin(), asOnPage.end(), [&](const CellRange &other) {
                 return &other != &asOnPage.at(i) && other.intersects(asOnPage.at(i));
             });
@@ -355,6 +369,8 @@ private:
         }
         Occupancy taken(int(rows.size()) - 1, int(m_grid.columns().size()) - 1);
         for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (!wanted.at(i).valid())
+                continue;
             CellRange at = taken.take(wanted.at(i));
             if (!at.valid())
                 continue;

@@ -26,6 +26,7 @@ private slots:
     void pdfHasTheTextsAndEmbedsItsFonts();
     void xlsxHoldsAmountsAsNumbers();
     void xlsxMergesNeverOverlap();
+    void xlsxTakesObjectsAtTheLastEdges();
     void odtHoldsEveryTextInFrames();
     void rtfHoldsEveryTextInShapes();
 
@@ -172,6 +173,34 @@ void OrderExportsTest::xlsxMergesNeverOverlap()
     for (auto it = cell.globalMatch(sheet); it.hasNext();)
         cells.append(it.next().captured(1));
     QCOMPARE(QSet<QString>(cells.begin(), cells.end()).size(), cells.size());
+}
+
+// An object without width at the page's right edge starts past the last column
+// of cells; it is given the last one.
+void OrderExportsTest::xlsxTakesObjectsAtTheLastEdges()
+{
+    ReportTemplate t = ReportTemplate::blank();
+    ReportBand band;
+    band.kind = ReportBand::Kind::Title;
+    band.height = 20;
+    for (int i = 0; i < 9; ++i)
+        band.objects.append(ReportObject::makeText(QStringLiteral("T%1").arg(i), QRectF(i * 10, i * 2, 10, 2),
+                                                   QStringLiteral("Текст %1").arg(i)));
+    band.objects.append(ReportObject::makeText(QStringLiteral("Flat"), QRectF(0, 18, 90, 0), QStringLiteral("Низ")));
+    band.objects.append(ReportObject::makeText(QStringLiteral("Thin"), QRectF(90, 0, 0, 18), QStringLiteral("Край")));
+    // Texts that keep their size rather than grow with their content.
+    band.objects[9].wordWrap = false;
+    band.objects[10].wordWrap = false;
+    t.bands.append(band);
+    ReportDocument document(t, ExpressionEvaluator());
+    document.build();
+    const QString xlsx = m_dir.filePath(QStringLiteral("edges.xlsx"));
+    XlsxExport::write(document, xlsx);
+    const QString strings = QString::fromUtf8(
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
+    for (const QString &text :
+         {QStringLiteral("Текст 0"), QStringLiteral("Текст 8"), QStringLiteral("Низ"), QStringLiteral("Край")})
+        QVERIFY2(strings.contains(text), qPrintable(text));
 }
 
 void OrderExportsTest::odtHoldsEveryTextInFrames()
