@@ -1,5 +1,6 @@
 #include "reportrenderer.h"
 
+#include "exportfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
@@ -94,28 +94,32 @@ void ReportRenderer::paintPages(const ReportDocument &document, QPagedPaintDevic
 
 void ReportRenderer::writePdf(const ReportDocument &document, const QString &path, const Progress &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(
-            QStringLiteral("не удалось создать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("c_tamrik"));
-        writer.setTitle(QStringLiteral("c_tamrik"));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(pageSizeOf(document), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("не удалось начать запись PDF в %1").arg(QDir::toNativeSeparators(path)));
-        QList<int> pages;
-        for (int i = 0; i < document.pageCount(); ++i)
-            pages.append(i);
-        paintPages(document, writer, painter, pages, progress);
-        painter.end();
-    }
-    if (!file.commit())
-        throw ReportError(
-            QStringLiteral("не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    ExportFile::write(path, [&](const QString &temporary) {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ReportError(QStringLiteral("не удалось создать файл %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        {
+            QPdfWriter writer(&file);
+            writer.setCreator(QStringLiteral("c_tamrik"));
+            writer.setTitle(QStringLiteral("c_tamrik"));
+            writer.setResolution(600);
+            writer.setPageLayout(QPageLayout(pageSizeOf(document), QPageLayout::Portrait, QMarginsF()));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw ReportError(
+                    QStringLiteral("не удалось начать запись PDF в %1").arg(QDir::toNativeSeparators(path)));
+            QList<int> pages;
+            for (int i = 0; i < document.pageCount(); ++i)
+                pages.append(i);
+            paintPages(document, writer, painter, pages, progress);
+            painter.end();
+        }
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        file.close();
+    });
 }
 
 void ReportRenderer::print(const ReportDocument &document, QPrinter &printer, const Progress &progress)
