@@ -1,15 +1,28 @@
-// c_tamrik-cli price over a project table of 1 000 000 rows against the demo
-// catalogue: the whole run of the tool as a user waits for it (start, database
-// open, reading, pricing and writing every row to /dev/null), with the tool's
-// peak resident memory. Making the input file is left out.
+// c_tamrik-cli price as a user waits for it: the whole run of the tool (start,
+// database open, reading, pricing and writing every row to /dev/null), with the
+// tool's peak resident memory. Making the database and the input file is left out.
+//
+// BM_PriceMillionRows: 1 000 000 rows against the demo catalogue, for the memory
+// that must stay flat however long the input is.
+// BM_PriceAgainstCatalogue/lines/catalogue/indexed: lines naming materials and
+// paints spread over a catalogue of that many materials and as many paints, in a
+// file with the program's indexes (1) or without them (0), as a file of an older
+// program or one opened read-only has them.
+#include "benchfixture.h"
 #include "benchmain.h"
 #include "db/database.h"
 #include "db/demodata.h"
+#include "files/csv.h"
+#include "pricing/texttable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,7 +31,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kMillion = 1000000;
 
 const QByteArray kTitleLine =
     "Изделия;Обозн.;Кол.(шт.);Дл.(м);Шир.(м);Тол.(м);Пл.(м2);Ц.(мат.)р.;Ц.(окр.)р.;Материал;мат.обозн.;"
@@ -33,9 +46,10 @@ const QByteArrayList kLines = {
     "Тетива;ТТ-1;2;4,2;0,3;0,05;;;;Щит дуб 40 мм;;за пог.м;;Морилка орех;;;; Верх, торцы, вылеты.;\n",
 };
 
-struct Files
+// The demo database and a million-row project of its names.
+struct DemoFiles
 {
-    Files()
+    DemoFiles()
     {
         database = dir.filePath(QStringLiteral("c_tamrik.db"));
         Database::createFile(database, loadDemoData);
@@ -44,11 +58,28 @@ struct Files
         if (!file.open(QIODevice::WriteOnly))
             return;
         file.write(kTitleLine);
-        for (int row = 0; row < kRows; ++row)
+        for (int row = 0; row < kMillion; ++row)
             file.write(kLines.at(row % kLines.size()));
     }
     QTemporaryDir dir;
     QString database;
+    QString input;
+};
+
+// A catalogue file and a project of `lines` lines over it.
+struct CatalogueFiles
+{
+    CatalogueFiles(int lines, int catalogue, benchfixture::Indexes indexes)
+        : file(catalogue, catalogue, indexes), input(dir.filePath(QStringLiteral("project.csv")))
+    {
+        TextTable table(lines);
+        benchfixture::fillProject(table, file);
+        QFile out(input);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(projectToCsv(table));
+    }
+    benchfixture::CatalogueFile file;
+    QTemporaryDir dir;
     QString input;
 };
 
@@ -60,11 +91,11 @@ struct Usage
 };
 
 // Runs the tool with its output on /dev/null.
-Usage runPrice(const Files &files)
+Usage runPrice(const QString &databasePath, const QString &inputPath)
 {
     const QByteArray tool = C_TAMRIK_CLI;
-    const QByteArray database = files.database.toLocal8Bit();
-    const QByteArray input = files.input.toLocal8Bit();
+    const QByteArray database = databasePath.toLocal8Bit();
+    const QByteArray input = inputPath.toLocal8Bit();
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -81,12 +112,11 @@ Usage runPrice(const Files &files)
             seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void BM_PriceMillionRows(benchmark::State &state)
+void measure(benchmark::State &state, const QString &database, const QString &input, int rows)
 {
-    static const Files files;
     Usage most;
     for (auto _ : state) {
-        const Usage usage = runPrice(files);
+        const Usage usage = runPrice(database, input);
         if (usage.exit != 0) {
             state.SkipWithError("c_tamrik-cli price failed");
             break;
@@ -94,15 +124,48 @@ void BM_PriceMillionRows(benchmark::State &state)
         most.peakKib = std::max(most.peakKib, usage.peakKib);
         most.cpuSeconds = std::max(most.cpuSeconds, usage.cpuSeconds);
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = rows;
     state.counters["peak_rss_MiB"] = double(most.peakKib) / 1024;
     state.counters["tool_cpu_s"] = most.cpuSeconds;
 }
+
+void BM_PriceMillionRows(benchmark::State &state)
+{
+    static const DemoFiles files;
+    measure(state, files.database, files.input, kMillion);
+}
 BENCHMARK(BM_PriceMillionRows)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The files of each size, made once and kept until the program ends.
+std::map<std::tuple<int, int, bool>, std::unique_ptr<CatalogueFiles>> &keptFiles()
+{
+    static std::map<std::tuple<int, int, bool>, std::unique_ptr<CatalogueFiles>> files;
+    return files;
+}
+
+void BM_PriceAgainstCatalogue(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const int catalogue = int(state.range(1));
+    const bool indexed = state.range(2) != 0;
+    auto &files = keptFiles()[{lines, catalogue, indexed}];
+    if (!files)
+        files = std::make_unique<CatalogueFiles>(
+            lines, catalogue, indexed ? benchfixture::Indexes::Kept : benchfixture::Indexes::Dropped);
+    measure(state, files->file.path(), files->input, lines);
+}
+BENCHMARK(BM_PriceAgainstCatalogue)
+    ->ArgNames({"lines", "catalogue", "indexed"})
+    ->Args({10000, 10000, 0})
+    ->Args({10000, 10000, 1})
+    ->Args({1000, 100000, 0})
+    ->Args({1000, 100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return runBenchmarks<QCoreApplication>(argc, argv, {}, [] { keptFiles().clear(); });
 }

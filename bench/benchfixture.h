@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/schema.h"
 #include "pricing/pricing.h"
 #include "pricing/projectcolumns.h"
 #include "pricing/projecttable.h"
@@ -47,11 +48,18 @@ inline QString priceText(int i)
     }
 }
 
+// Whether a catalogue file keeps the indexes the program adds to a file it opens
+// for writing, or goes without them as a file of an older program does.
+enum class Indexes {
+    Kept,
+    Dropped
+};
+
 // A database file with the schema and `materials` materials and `paints` paints.
 class CatalogueFile
 {
 public:
-    CatalogueFile(int materials, int paints)
+    CatalogueFile(int materials, int paints, Indexes indexes = Indexes::Kept)
         : m_materials(materials), m_paints(paints), m_path(m_dir.filePath(QStringLiteral("c_tamrik.db")))
     {
         Database::createFile(m_path);
@@ -69,6 +77,12 @@ public:
         for (int i = 0; i < paints; ++i)
             insert(query,
                    {paintName(i), QStringLiteral("К-%1").arg(i), priceText(i + 3), priceText(i + 4), priceText(i + 5)});
+        if (indexes == Indexes::Dropped) {
+            for (const schema::Index &index : schema::indexes()) {
+                prepare(query, QStringLiteral("drop index ") + index.name);
+                insert(query, {});
+            }
+        }
         db.commit();
     }
 

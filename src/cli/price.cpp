@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "pricing/projectcolumns.h"
 #include "pricing/recalculation.h"
+#include "pricing/texttable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -20,12 +22,17 @@ QString inputName(const QString &input)
     return input == QStringLiteral("-") ? QStringLiteral("стандартный ввод") : input;
 }
 
+// Rows priced together: their names are looked up in one statement per catalogue.
+constexpr int kBatchRows = 1000;
+
 }  // namespace
 
-// Reads, prices and writes the table one row at a time, so that memory stays the
-// same however long the input is. The title line goes out with the first row (or
-// at the end of a table without rows): input refused at its first line leaves the
-// output empty.
+// Reads, prices and writes the table in batches of rows, so that memory stays the
+// same however long the input is, and the catalogues are read once per batch
+// rather than once per row: a file without the name indexes then costs one scan
+// of each catalogue for a thousand rows. The title line goes out with the
+// first row (or at the end of a table without rows): input refused at its first
+// line leaves the output empty.
 int runPrice(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -84,20 +91,40 @@ int runPrice(const QStringList &arguments)
     };
     int failedRow = 0;
     try {
-        RowPricer pricer(db.connection());
         ProjectCsvReader reader(in);
         reader.readTitles();
         bool titlesWritten = false;
+        TextTable batch(0);
+        int batchStart = 1;  // the input's row number of the batch's first row
         QStringList cells;
-        for (int row = 1; reader.readRow(cells); ++row) {
-            if (failedRow == 0 && !pricer.price(cells).ok())
-                failedRow = row;
-            if (!titlesWritten && !writeOut(csvLine(kProjectColumnTitles)))
-                return writeFailed();
-            titlesWritten = true;
-            if (!writeOut(csvLine(cells)))
-                return writeFailed();
+        std::optional<CsvError> inputError;
+        for (bool more = true; more;) {
+            batch.setRowCount(1);
+            try {
+                while (batch.rowCount() <= kBatchRows && (more = reader.readRow(cells)))
+                    batch.appendRow(cells);
+            } catch (const CsvError &error) {
+                inputError = error;
+                more = false;
+            }
+            if (failedRow == 0) {
+                const RecalculationResult result = recalculateProject(batch, db.connection());
+                if (!result.databaseError.isEmpty())
+                    throw DbError(result.databaseError);
+                if (!result.complete)
+                    failedRow = batchStart + result.failedRow - 1;
+            }
+            for (int row = 1; row < batch.rowCount(); ++row) {
+                if (!titlesWritten && !writeOut(csvLine(kProjectColumnTitles)))
+                    return writeFailed();
+                titlesWritten = true;
+                if (!writeOut(csvLine(batch.row(row))))
+                    return writeFailed();
+            }
+            batchStart += batch.rowCount() - 1;
         }
+        if (inputError)
+            throw *inputError;
         if (!titlesWritten && !writeOut(csvLine(kProjectColumnTitles)))
             return writeFailed();
     } catch (const CsvError &error) {

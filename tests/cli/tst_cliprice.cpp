@@ -32,6 +32,7 @@ private slots:
     void initTestCase();
     void pricesTable_data();
     void pricesTable();
+    void failingRow_data();
     void failingRow();
     void refusesInputOrDatabase_data();
     void refusesInputOrDatabase();
@@ -76,17 +77,38 @@ void TestCliPrice::pricesTable()
     QCOMPARE(run.out, kTitleLine + kPricedLine + kEmptyRow + kPricedLine);
 }
 
+// Long input is priced in pieces: the row that cannot be priced is named by its
+// place in the whole input, the rows before it are priced and the rows after it,
+// in its piece and in the later ones, are written unpriced.
+void TestCliPrice::failingRow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("badRow");
+
+    QTest::newRow("second of three") << 3 << 2;
+    QTest::newRow("last of the first thousand") << 2500 << 1000;
+    QTest::newRow("first of the second thousand") << 2500 << 1001;
+    QTest::newRow("inside the second thousand") << 2500 << 1500;
+}
+
 void TestCliPrice::failingRow()
 {
+    QFETCH(int, rows);
+    QFETCH(int, badRow);
     QByteArray badLine = kLine;
     badLine.replace(";2;1,2;", ";2.5;1,2;");
-    const CliRun run =
-        runCli({"price", "--db", m_db.path()}, CliOptions().withInput(kTitleLine + kLine + badLine + kLine));
+    QByteArray input = kTitleLine;
+    QByteArray expected = kTitleLine;
+    for (int row = 1; row <= rows; ++row) {
+        input += row == badRow ? badLine : kLine;
+        expected += row < badRow ? kPricedLine : row == badRow ? badLine : kLine;
+    }
+    const CliRun run = runCli({"price", "--db", m_db.path()}, CliOptions().withInput(input));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, kTitleLine + kPricedLine + badLine + kLine);
+    QCOMPARE(run.out, expected);
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.contains(kRecalculationFailed), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("строка 2")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("строка %1:").arg(badRow)), qPrintable(err));
 }
 
 void TestCliPrice::refusesInputOrDatabase_data()

@@ -4,6 +4,7 @@
 #include "pricing/recalculation.h"
 #include "pricing/texttable.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +177,7 @@ private slots:
     void projectWithoutLinesIsComplete();
     void readsCurrentPricesAtEveryRun();
     void unreadableCatalogueStopsTheRun();
+    void damagedPageAfterFoundRecords();
     void manyDistinctNames();
 };
 
@@ -722,6 +724,43 @@ void TestPricing::unreadableCatalogueStopsTheRun()
         db.close();
     }
     QSqlDatabase::removeDatabase("no tables");
+}
+
+// A catalogue page that cannot be read after records already found: the names
+// on and after it are not taken for missing ones priced at 0.
+void TestPricing::damagedPageAfterFoundRecords()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c_tamrik.db");
+    const int count = 2000;
+    {
+        CatalogueDb db;
+        QSqlDatabase connection = db.connection();
+        connection.transaction();
+        db.addPaint("Лак", "", "200", "");
+        for (int i = 0; i < count; ++i)
+            db.addMaterial(QStringLiteral("Материал %1").arg(i), "", QString::number(100 + i), "");
+        connection.commit();
+        db.runner().exec("drop index ix_fmaterial_name");
+        QVERIFY(QFile::copy(db.path(), path));
+    }
+    // The materials came last, so the file's last page holds the last of them.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.size() > 8 * 4096);
+    QVERIFY(file.seek(file.size() - 4096));
+    QCOMPARE(file.write(QByteArray(4096, char(0xFF))), 4096);
+    file.close();
+
+    Database db;
+    db.openReadOnly(path);
+    TextTable table(0);
+    table.appendRow(projectRow("Ступень", "1", "1", "1", "0,04", "Материал 0", "за кв.м", "Лак", " Верх."));
+    table.appendRow(projectRow("Ступень", "1", "1", "1", "0,04", QStringLiteral("Материал %1").arg(count - 1),
+                               "за кв.м", "Лак", " Верх."));
+    const RecalculationResult result = recalculateProject(table, db.connection());
+    QVERIFY(!result.complete);
+    QCOMPARE(result.failedStep, PricingStep::MaterialLookup);
+    QVERIFY2(result.databaseError.contains("malformed"), qPrintable(result.databaseError));
 }
 
 // Thousands of distinct names in one run: each line finds its own records.

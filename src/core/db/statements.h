@@ -55,13 +55,6 @@ inline QString selectAllWhere(const QString &table, const QString &key)
 {
     return selectAll(table) + QStringLiteral(" where ") + key + QStringLiteral("=?");
 }
-// The first record by id whose name field is the bound name: the fields only.
-inline QString selectFirstByName(const QString &table, const QString &nameField, const QStringList &fields)
-{
-    return QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table
-           + QStringLiteral(" where ") + nameField + QStringLiteral(" = ? order by ") + schema::id
-           + QStringLiteral(" limit 1");
-}
 // The records of a table whose name field is one of the names of a bound JSON array:
 // the id, the name and the other fields, in this order.
 inline QString selectByNames(const QString &table, const QString &nameField, const QStringList &fields)
