@@ -29,6 +29,7 @@ public:
     std::optional<QString> variableValue(const QString &name) const;
 
     const ReportDocument &document() const { return *m_document; }
+    ReportDocument &document() { return *m_document; }
     const OrderVariables &variables() const { return m_variables; }
 
 private:

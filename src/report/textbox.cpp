@@ -73,24 +73,61 @@ double TextBox::neededHeight(const ReportObject &object, const QString &text, do
     return pxToMm(layOut(layout, object, width) + 2 * kPaddingY);
 }
 
+QString TextBox::shownText(const QString &text)
+{
+    return layoutText(text);
+}
+
+QPointF TextBox::placeLines(QTextLayout &layout, const ReportObject &object, const QRectF &rectPx)
+{
+    const QRectF inner = rectPx.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+    const double height = layOut(layout, object, std::max(1.0, inner.width()));
+    double top = inner.top();
+    if (object.vAlign == ReportObject::VAlign::Center)
+        top += (inner.height() - height) / 2;
+    else if (object.vAlign == ReportObject::VAlign::Bottom)
+        top += inner.height() - height;
+    return QPointF(inner.left(), top);
+}
+
+QList<QRectF> TextBox::textRects(const ReportObject &object, const QString &text, const QRectF &rectPx, qsizetype from,
+                                 qsizetype length)
+{
+    QList<QRectF> rects;
+    if (text.isEmpty() || length <= 0)
+        return rects;
+    QTextLayout layout(layoutText(text), fontOf(object));
+    const QPointF origin = placeLines(layout, object, rectPx);
+    const qsizetype end = from + length;
+    const QRectF box = rectPx.normalized();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qsizetype start = std::max<qsizetype>(from, line.textStart());
+        const qsizetype stop = std::min<qsizetype>(end, line.textStart() + line.textLength());
+        if (start >= stop)
+            continue;
+        const double x1 = line.cursorToX(int(start));
+        const double x2 = line.cursorToX(int(stop));
+        const QRectF r = QRectF(origin.x() + std::min(x1, x2), origin.y() + line.y(), std::abs(x2 - x1), line.height())
+                             .intersected(box);
+        if (!r.isEmpty())
+            rects.append(r);
+    }
+    return rects;
+}
+
 void TextBox::paint(QPainter &painter, const ReportObject &object, const QString &text, const QRectF &rectPx)
 {
     if (object.background.isValid())
         painter.fillRect(rectPx, object.background);
     if (!text.isEmpty()) {
         QTextLayout layout(layoutText(text), fontOf(object));
-        const QRectF inner = rectPx.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
-        const double height = layOut(layout, object, std::max(1.0, inner.width()));
-        double top = inner.top();
-        if (object.vAlign == ReportObject::VAlign::Center)
-            top += (inner.height() - height) / 2;
-        else if (object.vAlign == ReportObject::VAlign::Bottom)
-            top += inner.height() - height;
+        const QPointF origin = placeLines(layout, object, rectPx);
         painter.save();
         // What does not fit is cut at the object's edges, never drawn over its neighbours.
         painter.setClipRect(rectPx.normalized(), Qt::IntersectClip);
         painter.setPen(object.color);
-        layout.draw(&painter, QPointF(inner.left(), top));
+        layout.draw(&painter, origin);
         painter.restore();
     }
     if (object.frame) {

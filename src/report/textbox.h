@@ -3,9 +3,11 @@
 #include "reportobject.h"
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 
 class QPainter;
+class QTextLayout;
 
 // Lays out and draws the text of a text object. Measuring and drawing break the
 // lines the same way, so a row measured for the page is drawn as measured on
@@ -24,4 +26,16 @@ public:
 
     // Draws the object (background, text, frame) into a rectangle in pixels of 1/96 inch.
     static void paint(QPainter &painter, const ReportObject &object, const QString &text, const QRectF &rectPx);
+
+    // The text as it is laid out: every line end is one character. Positions given
+    // to textRects count in this text.
+    static QString shownText(const QString &text);
+    // Where a part of the text stands when painted into the rectangle: one
+    // rectangle per line it takes, cut at the object's edges, in the same pixels.
+    static QList<QRectF> textRects(const ReportObject &object, const QString &text, const QRectF &rectPx,
+                                   qsizetype from, qsizetype length);
+
+private:
+    // Breaks the text into lines for the rectangle and gives where the first line starts.
+    static QPointF placeLines(QTextLayout &layout, const ReportObject &object, const QRectF &rectPx);
 };
