@@ -1,16 +1,35 @@
 #include "appfixture.h"
 #include "db/documentstatements.h"
 #include "main/orderfieldspanel.h"
+#include "orderdocument.h"
+#include "printing/designer/designerproperties.h"
+#include "printing/designer/reportdesigner.h"
 #include "printing/orderprinter.h"
+#include "printing/pagesetupdialog.h"
 #include "printing/reportpagesview.h"
 #include "printing/reportpreview.h"
+#include "reportdocument.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,6 +47,11 @@ private slots:
     void showsTheOrderInThePreview();
     void previewRemembersZoomAndExports();
     void exportOffersTheOrdersNameAndConfirms();
+    void pageSetupPortraitThenPrintKeepsEveryColumn();
+    void longOrderShowsItsFirstPageWhileTheRestIsLaidOut();
+    void zoomByKeysWheelAndTypedPercent();
+    void findMarksThePlacesAndGoesRound();
+    void previewLaysOutAgainWhenTheEditorSaves();
 
 private:
     QTemporaryDir m_settings;
@@ -58,12 +82,79 @@ bool printWithPreview(AppFixture &app, const std::function<void(ReportPreview &)
     QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &guard, [&](ReportPreview *preview) {
         shown = true;
         QTimer::singleShot(0, preview, [preview, &check] {
+            preview->finishLayout();
             check(*preview);
             preview->reject();
         });
     });
     app.main().fields->btn4->click();
     return shown;
+}
+
+// Adds lines to the demo's second order: enough of them make many pages.
+void addLines(AppFixture &app, int count)
+{
+    QVERIFY(app.exec(QStringLiteral("begin")));
+    for (int i = 0; i < count; ++i)
+        QVERIFY(app.exec(QStringLiteral("insert into tnomenkl (fnomenkl_product_name,fnomenkl_sum_all,fnomenkl_forder) "
+                                        "values (?,?,2)"),
+                         {QStringLiteral("Ступень %1").arg(i), QStringLiteral("100,00")}));
+    QVERIFY(app.exec(QStringLiteral("commit")));
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+struct PdfWord
+{
+    QString text;
+    QRectF box;  // points
+};
+
+// The words of a PDF with where they stand, as pdftotext reads them, and the page's size.
+QList<PdfWord> pdfWords(const QString &pdf, QSizeF *page)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    reader.waitForFinished(60000);
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+    *page = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    QList<PdfWord> words;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// What the preview of a long order shows while and after the rest is laid out.
+void layoutChecks(ReportPreview &preview)
+{
+    auto *progress = preview.findChild<QProgressBar *>(QStringLiteral("layoutProgress"));
+    auto *count = preview.findChild<QLabel *>(QStringLiteral("pageCount"));
+    QVERIFY(!preview.document().isComplete());
+    QVERIFY(progress->isVisible());
+    QVERIFY(count->text().endsWith(QStringLiteral("… ")));
+    QTRY_VERIFY_WITH_TIMEOUT(preview.document().isComplete(), 60000);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(count->text(), QStringLiteral(" из %1 ").arg(preview.document().pageCount()));
+    QVERIFY(preview.document().pageCount() > 80);
+    // The page pictures list every page; a click on one goes there.
+    auto *thumbnails = preview.findChild<QListView *>(QStringLiteral("reportThumbnails"));
+    QVERIFY(thumbnails->isVisible());
+    QCOMPARE(thumbnails->model()->rowCount(), preview.document().pageCount());
+    const QModelIndex fifth = thumbnails->model()->index(4, 0);
+    thumbnails->scrollTo(fifth);
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(fifth).center());
+    QCOMPARE(preview.currentPage(), 4);
 }
 
 }  // namespace
@@ -123,6 +214,9 @@ void OrderPrintTest::refusesWithAReason()
     QCOMPARE(app.dialogs.shown.size(), 1);
     QVERIFY2(app.dialogs.shown.first().text.contains(message), qPrintable(app.dialogs.shown.first().text));
     QVERIFY2(app.dialogs.shown.first().details.contains(details), qPrintable(app.dialogs.shown.first().details));
+    // Without an order the box itself says what to do, not only its details.
+    if (!choose)
+        QVERIFY(app.dialogs.shown.first().text.endsWith(QStringLiteral("\nВыберите заказ щелчком в таблице заказов.")));
 }
 
 void OrderPrintTest::showsTheOrderInThePreview()
@@ -141,7 +235,9 @@ void OrderPrintTest::showsTheOrderInThePreview()
     const bool shown = printWithPreview(app, [&](ReportPreview &preview) {
         QCOMPARE(preview.objectName(), QStringLiteral("reportPreview"));
         QVERIFY(preview.isModal());
-        QCOMPARE(preview.zoom(), 1.0);
+        // A4 landscape is wider than the window: it opens at the page's width.
+        QCOMPARE(preview.zoomMode(), ReportPreview::ZoomMode::FitWidth);
+        QVERIFY(preview.zoom() < 1.0);
         // The printer starts on the template's paper, a standard size by its name.
         QCOMPARE(preview.printer().pageLayout().pageSize().id(), QPageSize::A4);
         QCOMPARE(preview.printer().pageLayout().orientation(), QPageLayout::Landscape);
@@ -236,6 +332,215 @@ void OrderPrintTest::exportOffersTheOrdersNameAndConfirms()
     QVERIFY(QFileInfo(folder + QStringLiteral("/Заказ 12 от 02.12.2026 Иванов Сергей Петрович.pdf")).size() > 1000);
     QVERIFY(QFileInfo(folder + QStringLiteral("/для заказчика.rtf")).size() > 1000);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void OrderPrintTest::pageSetupPortraitThenPrintKeepsEveryColumn()
+{
+    AppFixture app;
+    installTemplate(app);
+    chooseOrder(app, 1);
+    const QString pdf = app.folder() + QStringLiteral("printed.pdf");
+    ReportPageSetup shown;
+    app.dialogs.onModal = [&](QDialog &dialog) {
+        if (auto *setup = qobject_cast<PageSetupDialog *>(&dialog)) {
+            // The dialog shows the template's paper and margins.
+            shown = setup->page();
+            setup->portraitButton->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            // The system dialog's PDF printer.
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        preview.findChild<QAction *>(QStringLiteral("actPageSetup"))->trigger();
+        QCOMPARE(shown.pageSize(), QSizeF(297, 210));
+        QCOMPARE(shown.marginLeft, 5.0);
+        QCOMPARE(shown.marginBottom, 5.0);
+        // The preview shows the sheet that prints: portrait, the whole width on it.
+        QCOMPARE(preview.document().pageSize(), QSizeF(210, 297));
+        QVERIFY(preview.document().scale() < 0.7);
+        QCOMPARE(preview.printer().pageLayout().orientation(), QPageLayout::Portrait);
+        auto *view = preview.findChild<ReportPagesView *>();
+        QVERIFY(view->pageSizePx().width() < view->pageSizePx().height());
+        preview.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+    }));
+
+    QSizeF page;
+    const QList<PdfWord> words = pdfWords(pdf, &page);
+    QCOMPARE(page.toSize(), QSize(595, 842));  // A4 portrait in points
+    QStringList texts;
+    for (const PdfWord &w : words) {
+        texts.append(w.text);
+        QVERIFY2(w.box.left() >= 0 && w.box.right() <= page.width(), qPrintable(w.text));
+    }
+    // The first and the last columns, headings and the line's values.
+    for (const QString &word : {QStringLiteral("№"), QStringLiteral("Общая"), QStringLiteral("покраски,"),
+                                QStringLiteral("Подступенок"), QStringLiteral("358,20")})
+        QVERIFY2(texts.contains(word), qPrintable(word));
+    QCOMPARE(app.dialogs.messages(), QStringList());
+}
+
+void OrderPrintTest::longOrderShowsItsFirstPageWhileTheRestIsLaidOut()
+{
+    AppFixture app;
+    installTemplate(app);
+    addLines(app, 600);
+    chooseOrder(app, 2);
+    bool shown = false, firstPageOnly = false;
+    QObject guard;
+    QObject::connect(&app.windows->orderPrinter, &OrderPrinter::previewShown, &guard, [&](ReportPreview *preview) {
+        shown = true;
+        // Before the window runs: one page is there, the rest to come.
+        firstPageOnly = preview->document().finishedPages() == 1 && !preview->document().isComplete();
+        QTimer::singleShot(0, preview, [preview] {
+            layoutChecks(*preview);
+            preview->reject();
+        });
+    });
+    app.main().fields->btn4->click();
+    QVERIFY(shown);
+    QVERIFY(firstPageOnly);
+}
+
+void OrderPrintTest::zoomByKeysWheelAndTypedPercent()
+{
+    AppFixture app;
+    installTemplate(app);
+    addLines(app, 40);
+    chooseOrder(app, 2);
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        preview.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("reportScroll"));
+        preview.setZoom(1.0);
+        QTest::keyClick(scroll, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 1.25);
+        QTest::keyClick(scroll, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 1.5625);
+        QTest::keyClick(scroll, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(scroll, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 1.0);
+
+        // Ctrl and the wheel zoom; the wheel alone scrolls.
+        QWidget *viewport = scroll->viewport();
+        const QPointF at(200, 200);
+        auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(at, viewport->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        wheel(120, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 1.25);
+        wheel(-240, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), 0.8);
+        const int top = scroll->verticalScrollBar()->value();
+        wheel(-120, Qt::NoModifier);
+        QVERIFY(scroll->verticalScrollBar()->value() > top);
+        QCOMPARE(preview.zoom(), 0.8);
+
+        // A typed percentage.
+        auto *box = preview.findChild<QComboBox *>(QStringLiteral("zoomBox"));
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("130"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(preview.zoom(), 1.3);
+        QCOMPARE(box->currentText(), QStringLiteral("130 %"));
+
+        // Home and End go to the first and the last page.
+        scroll->setFocus();
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(preview.currentPage(), preview.document().pageCount() - 1);
+        QTest::keyClick(scroll, Qt::Key_Home);
+        QCOMPARE(preview.currentPage(), 0);
+        preview.setZoom(1.0);
+    }));
+}
+
+void OrderPrintTest::findMarksThePlacesAndGoesRound()
+{
+    AppFixture app;
+    installTemplate(app);
+    addLines(app, 40);
+    chooseOrder(app, 2);
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        preview.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTest::keyClick(&preview, Qt::Key_F, Qt::ControlModifier);
+        auto *text = preview.findChild<QLineEdit *>(QStringLiteral("findText"));
+        QVERIFY(text->isVisible());
+        QVERIFY(text->hasFocus());
+        typeText(text, QStringLiteral("Ступень 35"));  // a line some pages on
+        QTest::keyClick(text, Qt::Key_Return);
+        QVERIFY(preview.found().has_value());
+        const TextHit first = *preview.found();
+        QVERIFY(first.page > 2);
+        QCOMPARE(preview.document().objectsOn(first.page).at(first.object).text, QStringLiteral("Ступень 35"));
+        QCOMPARE(preview.currentPage(), first.page);
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("findStatus"))->text(),
+                 QStringLiteral("Страница %1").arg(first.page + 1));
+        // The only place: the next one goes round to it again.
+        QTest::keyClick(text, Qt::Key_F3);
+        QCOMPARE(*preview.found(), first);
+
+        // Case does not matter; every line's name is found in turn, backwards too.
+        QVERIFY(preview.find(QStringLiteral("ступень")));
+        const TextHit a = *preview.found();
+        QVERIFY(preview.find(QStringLiteral("ступень")));
+        const TextHit b = *preview.found();
+        QVERIFY(b.page > a.page || b.object > a.object);
+        QVERIFY(preview.find(QStringLiteral("ступень"), true));
+        QCOMPARE(*preview.found(), a);
+
+        QVERIFY(!preview.find(QStringLiteral("нет такого слова")));
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("findStatus"))->text(), QStringLiteral("Не найдено"));
+        // Esc closes the bar, not the preview.
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!text->isVisible());
+        QVERIFY(preview.isVisible());
+    }));
+    QVERIFY(app.dialogs.shown.isEmpty());
+}
+
+void OrderPrintTest::previewLaysOutAgainWhenTheEditorSaves()
+{
+    AppFixture app;
+    installTemplate(app);
+    QFile::setPermissions(app.folder() + QStringLiteral("c_tamrik.fr3"), QFile::ReadOwner | QFile::WriteOwner);
+    chooseOrder(app, 1);
+    auto heading = [](const ReportPreview &preview) {
+        for (const PlacedObject &o : preview.document().objectsOn(0)) {
+            if (o.object->name == QStringLiteral("Heading"))
+                return o.text;
+        }
+        return QString();
+    };
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        QVERIFY(heading(preview).startsWith(QStringLiteral("Спецификация изделий")));
+        preview.findChild<QAction *>(QStringLiteral("actEditor"))->trigger();
+        auto *designer = app.main().findChild<ReportDesigner *>(QStringLiteral("reportDesigner"));
+        QVERIFY(designer);
+        DesignerScene &scene = designer->scene();
+        for (const DesignerScene::Ref &ref : scene.allObjects()) {
+            if (scene.object(ref).name == QStringLiteral("Heading"))
+                scene.select({ref});
+        }
+        designer->properties()->prop_text->setPlainText(QStringLiteral("Заказ-наряд №[num_order]"));
+        // Not saved yet: the preview keeps what the file says.
+        QVERIFY(heading(preview).startsWith(QStringLiteral("Спецификация изделий")));
+        QVERIFY(designer->save());
+        QVERIFY2(heading(preview).startsWith(QStringLiteral("Заказ-наряд №")), qPrintable(heading(preview)));
+        QPointer<ReportDesigner> guard(designer);
+        designer->reject();
+        QTRY_VERIFY(!guard);
+        QVERIFY(heading(preview).startsWith(QStringLiteral("Заказ-наряд №")));
+    }));
+    QVERIFY(app.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(OrderPrintTest)

@@ -55,5 +55,5 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     QObject::connect(aMainForm.fields->btn5, &QPushButton::clicked, &aMainForm,
                      [this] { openReportDesigner(context, &aMainForm); });
     if (aMainForm.fields->btn5->isEnabled())
-        orderPrinter.setEditor([this] { openReportDesigner(context, &aMainForm); });
+        orderPrinter.setEditor([this] { return openReportDesigner(context, &aMainForm); });
 }

@@ -5,13 +5,13 @@
 #include "main/dialogs.h"
 #include "orderdocument.h"
 #include "orders/documentname.h"
-#include "reporterror.h"
+#include "printing/designer/reportdesigner.h"
 #include "printing/reportpreview.h"
+#include "reporterror.h"
 #include "templatefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QWidget>
 
 OrderPrinter::OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window)
@@ -23,43 +23,72 @@ QString OrderPrinter::templatePath() const
     return m_programFolder + QStringLiteral("c_tamrik.fr3");
 }
 
-void OrderPrinter::btn4Click()
+namespace {
+
+// The specification list opens with the first click on an order; before it there
+// is nothing to print, and the message says what to do.
+bool orderChosen(MainData &data, Dialogs &dialogs)
+{
+    if (data.orderLines.isOpen() && data.orders.isOpen() && data.orders.hasCurrent())
+        return true;
+    dialogs.detailedMessage(OrderPrinter::kNothingToPrint + QLatin1Char('\n') + OrderPrinter::kChooseOrder,
+                            QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<ReportDocument> OrderPrinter::startDocument(const ReportTemplate &report, MainData &data,
+                                                            Dialogs &dialogs)
+{
+    if (!orderChosen(data, dialogs))
+        return {};
+    auto order = std::make_shared<OrderDocument>(report, data.orders, data.orderLines);
+    try {
+        order->document().start();
+    } catch (const ReportError &error) {
+        dialogs.detailedMessage(kNothingToPrint, error.message());
+        return {};
+    }
+    return std::shared_ptr<ReportDocument>(order, &order->document());
+}
+
+std::shared_ptr<ReportDocument> OrderPrinter::documentFromFile()
 {
     const QString path = templatePath();
     if (!QFileInfo(path).isFile()) {
         m_dialogs.message(QStringLiteral("Не найден файл шаблона документа %1.\nПоложите файл c_tamrik.fr3 в папку "
                                          "программы.")
                               .arg(QDir::toNativeSeparators(path)));
-        return;
+        return {};
     }
-    // The specification list opens with the first click on an order.
-    if (!m_data.orderLines.isOpen() || !m_data.orders.isOpen() || !m_data.orders.hasCurrent()) {
-        m_dialogs.detailedMessage(kNothingToPrint, QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
-        return;
-    }
-
-    std::unique_ptr<OrderDocument> document;
+    if (!orderChosen(m_data, m_dialogs))
+        return {};
+    ReportTemplate report;
     try {
-        document = std::make_unique<OrderDocument>(TemplateFile::load(path), m_data.orders, m_data.orderLines);
-        QProgressDialog progress(QStringLiteral("Построение документа…"), QString(), 0, 1, m_window);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(400);
-        document->build([&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-        });
+        report = TemplateFile::load(path);
     } catch (const TemplateError &error) {
         m_dialogs.detailedMessage(kNothingToPrint, error.message());
-        return;
-    } catch (const ReportError &error) {
-        m_dialogs.detailedMessage(kNothingToPrint, error.message());
-        return;
+        return {};
     }
+    return startDocument(report, m_data, m_dialogs);
+}
 
-    ReportPreview preview(document->document(), m_dialogs, m_window);
-    preview.setEditor(m_openEditor);
+void OrderPrinter::btn4Click()
+{
+    const std::shared_ptr<ReportDocument> document = documentFromFile();
+    if (!document)
+        return;
+    ReportPreview preview(document, m_dialogs, m_window);
+    preview.setReload([this] { return documentFromFile(); });
     preview.setDocumentName(
         orderDocumentName(m_data.orders.text(schema::forder_sign), m_data.orders.text(schema::forder_FIO)));
+    if (m_openEditor) {
+        preview.setEditor([this, &preview] {
+            if (ReportDesigner *designer = m_openEditor())
+                connect(designer, &ReportDesigner::saved, &preview, &ReportPreview::reload);
+        });
+    }
     emit previewShown(&preview);
     preview.exec();
 }

@@ -3,27 +3,40 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class MainData;
 class QWidget;
+class ReportDesigner;
+class ReportDocument;
 class ReportPreview;
+struct ReportTemplate;
 
 // "Печать документа": the current order of the orders list and the specification
 // list shown for it, filled into the template beside the program and shown in the
-// preview, from which the user prints or exports it.
+// preview, from which the user prints or exports it. A template saved in the
+// editor opened from the preview is shown there at once.
 class OrderPrinter : public QObject
 {
     Q_OBJECT
 public:
     static inline const QString kNothingToPrint = QStringLiteral("Отсутствуют записи для вывода на печать");
+    static inline const QString kChooseOrder = QStringLiteral("Выберите заказ щелчком в таблице заказов.");
 
     OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window);
 
     QString templatePath() const;
 
-    // Opens the template's editor from the preview; without it the preview offers none.
-    void setEditor(std::function<void()> openEditor) { m_openEditor = std::move(openEditor); }
+    // Opens the template's editor from the preview and gives it (null when it did
+    // not open); without it the preview offers none.
+    void setEditor(std::function<ReportDesigner *()> openEditor) { m_openEditor = std::move(openEditor); }
+
+    // The current order's document with a template, its first page laid out; null
+    // after saying why not (no order chosen since start-up, a value that cannot be
+    // computed).
+    static std::shared_ptr<ReportDocument> startDocument(const ReportTemplate &report, MainData &data,
+                                                         Dialogs &dialogs);
 
 signals:
     // The preview is shown and about to run; tests and tools look at it here.
@@ -33,9 +46,12 @@ public slots:
     void btn4Click();
 
 private:
+    // The document with the template file as it stands; null after saying why not.
+    std::shared_ptr<ReportDocument> documentFromFile();
+
     MainData &m_data;
     Dialogs &m_dialogs;
     QString m_programFolder;
     QWidget *m_window;
-    std::function<void()> m_openEditor;
+    std::function<ReportDesigner *()> m_openEditor;
 };

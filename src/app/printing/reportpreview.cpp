@@ -2,10 +2,13 @@
 
 #include "main/dialogs.h"
 #include "odtexport.h"
+#include "printing/pagesetupdialog.h"
+#include "printing/pagethumbnails.h"
+#include "printing/reportpagesview.h"
 #include "reportdocument.h"
 #include "reporterror.h"
-#include "printing/reportpagesview.h"
 #include "reportrenderer.h"
+#include "reportunits.h"
 #include "rtfexport.h"
 #include "xlsxexport.h"
 
@@ -14,35 +17,57 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPageSetupDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
 const QString kFitWidth = QStringLiteral("По ширине");
 const QString kFitPage = QStringLiteral("Страница целиком");
 constexpr int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+constexpr double kZoomStep = 1.25;
+// Time given to the layout between the user's events.
+constexpr std::chrono::milliseconds kLayoutSlice(30);
 
 QSettings settings()
 {
     return QSettings(QStringLiteral("calc_tamrik"), QStringLiteral("calc_tamrik"));
 }
 
+// The paper of a page setup as the printer names it: a standard size by its name
+// (a custom size would give way to the printer's default in the print dialog).
+QPageLayout printerLayout(const ReportPageSetup &page)
+{
+    const QSizeF portrait(std::min(page.paperWidth, page.paperHeight), std::max(page.paperWidth, page.paperHeight));
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 }  // namespace
 
-ReportPreview::ReportPreview(const ReportDocument &document, Dialogs &dialogs, QWidget *parent)
+ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent),
-      m_document(document),
+      m_document(std::move(document)),
       m_dialogs(dialogs),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -50,41 +75,90 @@ ReportPreview::ReportPreview(const ReportDocument &document, Dialogs &dialogs, Q
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
-
-    // The paper as it lies in portrait, so that a standard size is known by its name
-    // (a custom size would give way to the printer's default in the print dialog).
-    const QSizeF size = document.pageSize();
-    const QSizeF portrait(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
-    m_printer->setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
-                                         size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                         QMarginsF()));
     m_printer->setDocName(QStringLiteral("c_tamrik"));
+    pageToPrinter();
 
-    m_view = new ReportPagesView(document, this);
-    m_scroll = new QScrollArea(this);
+    m_view = new ReportPagesView(*m_document, this);
+    m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("reportScroll"));
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreview::updatePageControls);
+
+    m_pictures = new PageThumbnails(*m_document, this);
+    m_thumbnails = new QListView;
+    m_thumbnails->setObjectName(QStringLiteral("reportThumbnails"));
+    m_thumbnails->setModel(m_pictures);
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setResizeMode(QListView::Adjust);
+    m_thumbnails->setUniformItemSizes(true);
+    m_thumbnails->setSpacing(4);
+    m_thumbnails->setIconSize(m_pictures->pictureSize());
+    m_thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_thumbnails->setFixedWidth(PageThumbnails::kWidth + 44);
+    connect(m_thumbnails, &QListView::clicked, this, [this](const QModelIndex &index) { goToPage(index.row()); });
+    connect(m_thumbnails, &QListView::activated, this, [this](const QModelIndex &index) { goToPage(index.row()); });
+
+    auto *pages = new QWidget;
+    auto *side = new QHBoxLayout(pages);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(m_thumbnails);
+    side->addWidget(m_scroll, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolBar();
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(pages, 1);
+    buildFindBar();
+    m_status = new QStatusBar;
+    m_status->setObjectName(QStringLiteral("reportStatus"));
+    m_status->setSizeGripEnabled(false);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("layoutProgress"));
+    m_progress->setFormat(QStringLiteral("Вёрстка страниц: %p %"));
+    m_progress->setMaximumWidth(220);
+    m_progress->setToolTip(QStringLiteral("Страницы документа ещё складываются; просматривать уже можно"));
+    m_status->addPermanentWidget(m_progress);
+    layout->addWidget(m_status);
 
     QSettings s = settings();
-    if (!restoreGeometry(s.value(QStringLiteral("preview/geometry")).toByteArray()))
-        resize(1100, 800);
-    const QString zoom = s.value(QStringLiteral("preview/zoom"), QStringLiteral("100")).toString();
-    if (zoom == QStringLiteral("width"))
-        setZoomMode(ZoomMode::FitWidth);
-    else if (zoom == QStringLiteral("page"))
-        setZoomMode(ZoomMode::FitPage);
-    else
-        setZoom(std::clamp(zoom.toInt(), 10, 800) / 100.0);
-    updatePageControls();
+    if (!restoreGeometry(s.value(QStringLiteral("preview/geometry")).toByteArray())) {
+        // As large as a landscape page at its width wants, within the screen.
+        const QSize room = screen()->availableGeometry().size() - QSize(40, 60);
+        resize(std::min(1240, room.width()), std::min(900, room.height()));
+    }
+    const QString zoom = s.value(QStringLiteral("preview/chosenZoom")).toString();
+    if (zoom == QStringLiteral("width")) {
+        m_zoomChosen = true;
+        m_zoomMode = ZoomMode::FitWidth;
+    } else if (zoom == QStringLiteral("page")) {
+        m_zoomChosen = true;
+        m_zoomMode = ZoomMode::FitPage;
+    } else if (zoom.toInt() > 0) {
+        m_zoomChosen = true;
+        m_view->setZoom(std::clamp(zoom.toInt(), 10, 800) / 100.0);
+    }
+    // The page pictures show unless the user hid them, or the document has one page.
+    const bool several = !m_document->isComplete() || m_document->pageCount() > 1;
+    m_thumbnailsAction->setChecked(s.value(QStringLiteral("preview/thumbnails"), several).toBool());
+    m_thumbnails->setVisible(m_thumbnailsAction->isChecked());
+
+    m_layoutTimer.setSingleShot(true);
+    m_layoutTimer.setInterval(0);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    if (!m_document->isComplete())
+        m_layoutTimer.start();
+    applyZoom();
+    pagesChanged();
+    m_scroll->setFocus();
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -103,8 +177,9 @@ void ReportPreview::buildToolBar()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add("actPrint", QStringLiteral("Печать"), QStringLiteral("Печать на принтере"), &ReportPreview::printClick);
-    add("actPageSetup", QStringLiteral("Параметры страницы"), QStringLiteral("Бумага, ориентация и поля принтера"),
+    add("actPrint", QStringLiteral("Печать"), QStringLiteral("Печать на принтере (Ctrl+P)"), &ReportPreview::printClick)
+        ->setShortcut(QKeySequence::Print);
+    add("actPageSetup", QStringLiteral("Параметры страницы"), QStringLiteral("Бумага, ориентация и поля"),
         &ReportPreview::pageSetupClick);
     bar->addSeparator();
     add("actExportPdf", QStringLiteral("PDF"), QStringLiteral("Экспорт в PDF"),
@@ -117,9 +192,14 @@ void ReportPreview::buildToolBar()
         [this] { exportClick(QStringLiteral("rtf")); });
     bar->addSeparator();
 
-    add("actZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить"), [this] { setZoom(zoom() / 1.25); });
+    QAction *zoomOut = add("actZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить (Ctrl+минус)"),
+                           [this] { setZoom(zoom() / kZoomStep); });
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->setToolTip(QStringLiteral("Масштаб: выберите или введите число процентов"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (int z : kZooms)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
     m_zoomBox->addItem(kFitWidth, -1);
@@ -131,31 +211,52 @@ void ReportPreview::buildToolBar()
             setZoomMode(ZoomMode::FitWidth);
         else if (z == -2)
             setZoomMode(ZoomMode::FitPage);
-        else
+        else if (z > 0)
             setZoom(z / 100.0);
     });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::returnPressed, this, &ReportPreview::typedZoom);
     bar->addWidget(m_zoomBox);
-    add("actZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить"), [this] { setZoom(zoom() * 1.25); });
+    QAction *zoomIn = add("actZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить (Ctrl+плюс)"),
+                          [this] { setZoom(zoom() * kZoomStep); });
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    auto *natural = new QAction(QStringLiteral("100 %"), this);
+    natural->setObjectName(QStringLiteral("actZoom100"));
+    natural->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(natural, &QAction::triggered, this, [this] { setZoom(1.0); });
+    addAction(natural);
     bar->addSeparator();
 
-    add("actFirstPage", QStringLiteral("|◄"), QStringLiteral("Первая страница"), [this] { goToPage(0); });
+    add("actFirstPage", QStringLiteral("|◄"), QStringLiteral("Первая страница (Home)"), [this] { goToPage(0); });
     add("actPriorPage", QStringLiteral("◄"), QStringLiteral("Предыдущая страница"),
         [this] { goToPage(currentPage() - 1); });
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
-    m_pageBox->setRange(1, std::max(1, m_document.pageCount()));
+    m_pageBox->setRange(1, 1);
     m_pageBox->setKeyboardTracking(false);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
         if (page - 1 != currentPage())
             goToPage(page - 1);
     });
     bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(QStringLiteral(" из %1 ").arg(m_document.pageCount()), bar);
+    m_pageCount = new QLabel(bar);
+    m_pageCount->setObjectName(QStringLiteral("pageCount"));
     bar->addWidget(m_pageCount);
     add("actNextPage", QStringLiteral("►"), QStringLiteral("Следующая страница"),
         [this] { goToPage(currentPage() + 1); });
-    add("actLastPage", QStringLiteral("►|"), QStringLiteral("Последняя страница"),
-        [this] { goToPage(m_document.pageCount() - 1); });
+    add("actLastPage", QStringLiteral("►|"), QStringLiteral("Последняя страница (End)"),
+        [this] { goToPage(m_view->pageCount() - 1); });
+    bar->addSeparator();
+
+    add("actFind", QStringLiteral("Найти"), QStringLiteral("Найти текст в документе (Ctrl+F)"),
+        &ReportPreview::showFindBar)
+        ->setShortcut(QKeySequence::Find);
+    m_thumbnailsAction =
+        add("actThumbnails", QStringLiteral("Страницы"), QStringLiteral("Миниатюры страниц слева"), [this](bool on) {
+            m_thumbnailsChosen = true;
+            m_thumbnails->setVisible(on);
+            updatePageControls();
+        });
+    m_thumbnailsAction->setCheckable(true);
     bar->addSeparator();
     m_editorAction = add("actEditor", QStringLiteral("Редактор"), QStringLiteral("Открыть шаблон в редакторе"), [this] {
         if (m_openEditor)
@@ -165,10 +266,157 @@ void ReportPreview::buildToolBar()
     add("actClose", QStringLiteral("Закрыть"), QStringLiteral("Закрыть просмотр"), &QDialog::reject);
 }
 
+void ReportPreview::buildFindBar()
+{
+    m_findBar = new QWidget(this);
+    m_findBar->setObjectName(QStringLiteral("findBar"));
+    auto *row = new QHBoxLayout(m_findBar);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(new QLabel(QStringLiteral("Найти:")));
+    m_findText = new QLineEdit;
+    m_findText->setObjectName(QStringLiteral("findText"));
+    m_findText->setClearButtonEnabled(true);
+    m_findText->setMinimumWidth(260);
+    m_findText->installEventFilter(this);
+    row->addWidget(m_findText);
+    auto button = [&](const char *name, const QString &text, const QString &tip, const QKeySequence &keys,
+                      bool backwards) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(tip);
+        action->setShortcut(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, backwards] {
+            showFindBar();
+            find(m_findText->text(), backwards);
+        });
+        auto *tool = new QToolButton;
+        tool->setDefaultAction(action);
+        row->addWidget(tool);
+    };
+    button("actFindNext", QStringLiteral("Далее"), QStringLiteral("Следующее место (F3, Enter)"),
+           QKeySequence::FindNext, false);
+    button("actFindPrior", QStringLiteral("Назад"), QStringLiteral("Предыдущее место (Shift+F3)"),
+           QKeySequence::FindPrevious, true);
+    m_findStatus = new QLabel;
+    m_findStatus->setObjectName(QStringLiteral("findStatus"));
+    row->addWidget(m_findStatus, 1);
+    auto *close = new QToolButton;
+    close->setText(QStringLiteral("✕"));
+    close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] {
+        m_findBar->hide();
+        m_scroll->setFocus();
+    });
+    row->addWidget(close);
+    connect(m_findText, &QLineEdit::returnPressed, this,
+            [this] { find(m_findText->text(), QApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    connect(m_findText, &QLineEdit::textEdited, this, [this] {
+        m_hit.reset();
+        m_findStatus->clear();
+        m_view->setFound({}, std::nullopt);
+    });
+    layout()->addWidget(m_findBar);
+    m_findBar->hide();
+}
+
+void ReportPreview::showFindBar()
+{
+    m_findBar->show();
+    m_findText->setFocus();
+    m_findText->selectAll();
+}
+
 void ReportPreview::setEditor(std::function<void()> openEditor)
 {
     m_openEditor = std::move(openEditor);
     m_editorAction->setVisible(bool(m_openEditor));
+}
+
+void ReportPreview::setReload(std::function<std::shared_ptr<ReportDocument>()> reload)
+{
+    m_reload = std::move(reload);
+}
+
+void ReportPreview::reload()
+{
+    if (!m_reload)
+        return;
+    std::shared_ptr<ReportDocument> next = m_reload();
+    if (!next)
+        return;
+    if (m_chosenPage) {
+        try {
+            next->setPage(*m_chosenPage);
+            next->start();
+        } catch (const ReportError &error) {
+            m_dialogs.detailedMessage(QStringLiteral("Документ не построен заново."), error.message());
+            return;
+        }
+    }
+    const int page = currentPage();
+    setDocument(std::move(next));
+    goToPage(page);
+}
+
+void ReportPreview::setDocument(std::shared_ptr<ReportDocument> document)
+{
+    m_layoutTimer.stop();
+    const std::shared_ptr<ReportDocument> previous = std::exchange(m_document, std::move(document));
+    m_view->setDocument(*m_document);
+    m_pictures->setDocument(*m_document);
+    m_thumbnails->setIconSize(m_pictures->pictureSize());
+    m_hit.reset();
+    m_view->setFound({}, std::nullopt);
+    m_findStatus->clear();
+    pageToPrinter();
+    applyZoom();
+    pagesChanged();
+    if (!m_document->isComplete())
+        m_layoutTimer.start();
+}
+
+void ReportPreview::layOutMore()
+{
+    const bool complete = m_document->continueLayout(kLayoutSlice);
+    pagesChanged();
+    if (!complete)
+        m_layoutTimer.start();
+}
+
+void ReportPreview::finishLayout()
+{
+    if (m_document->isComplete())
+        return;
+    m_layoutTimer.stop();
+    const std::shared_ptr<ReportDocument> document = m_document;
+    QProgressDialog progress(QStringLiteral("Вёрстка документа…"), QString(), 0, std::max(1, document->recordCount()),
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    while (!document->continueLayout(std::chrono::milliseconds(100)))
+        progress.setValue(document->recordsPlaced());
+    pagesChanged();
+}
+
+void ReportPreview::pagesChanged()
+{
+    m_view->updatePages();
+    m_pictures->updatePages();
+    const bool complete = m_document->isComplete();
+    if (complete)
+        m_view->update();
+    m_status->setVisible(!complete);
+    m_progress->setMaximum(std::max(1, m_document->recordCount()));
+    m_progress->setValue(m_document->recordsPlaced());
+    const int pages = m_view->pageCount();
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(1, std::max(1, pages));
+    }
+    m_pageCount->setText(complete ? QStringLiteral(" из %1 ").arg(pages) : QStringLiteral(" из %1… ").arg(pages));
+    updatePageControls();
 }
 
 int ReportPreview::currentPage() const
@@ -180,7 +428,7 @@ int ReportPreview::currentPage() const
 
 void ReportPreview::goToPage(int page)
 {
-    page = std::clamp(page, 0, std::max(0, m_document.pageCount() - 1));
+    page = std::clamp(page, 0, std::max(0, m_view->pageCount() - 1));
     m_scroll->verticalScrollBar()->setValue(m_view->pageTop(page) - ReportPagesView::kGap / 2);
     updatePageControls();
 }
@@ -192,88 +440,247 @@ double ReportPreview::zoom() const
 
 void ReportPreview::setZoom(double zoom)
 {
+    m_zoomChosen = true;
     m_zoomMode = ZoomMode::Fixed;
     const int page = currentPage();
     m_view->setZoom(zoom);
     goToPage(page);
-    const int percent = int(std::lround(m_view->zoom() * 100));
-    const int index = m_zoomBox->findData(percent);
-    if (index >= 0) {
-        m_zoomBox->setCurrentIndex(index);
-    } else {
-        m_zoomBox->setCurrentIndex(-1);
-        m_zoomBox->setPlaceholderText(QStringLiteral("%1 %").arg(percent));
-    }
+    showZoom();
 }
 
 void ReportPreview::setZoomMode(ZoomMode mode)
 {
     if (mode == ZoomMode::Fixed)
         return;
+    m_zoomChosen = true;
     m_zoomMode = mode;
     applyZoom();
-    m_zoomBox->setCurrentIndex(m_zoomBox->findData(mode == ZoomMode::FitWidth ? -1 : -2));
+}
+
+void ReportPreview::zoomTo(double zoom, const QPoint &anchor)
+{
+    // The point of the page under the mouse stays under it.
+    QScrollBar *h = m_scroll->horizontalScrollBar();
+    QScrollBar *v = m_scroll->verticalScrollBar();
+    const QPointF content(h->value() + anchor.x(), v->value() + anchor.y());
+    const double before = m_view->zoom();
+    m_zoomChosen = true;
+    m_zoomMode = ZoomMode::Fixed;
+    m_view->setZoom(zoom);
+    const double ratio = m_view->zoom() / before;
+    v->setValue(int(std::lround(content.y() * ratio - anchor.y())));
+    h->setValue(int(std::lround(content.x() * ratio - anchor.x())));
+    showZoom();
+    updatePageControls();
+}
+
+void ReportPreview::typedZoom()
+{
+    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)")).match(m_zoomBox->currentText());
+    if (number.hasMatch())
+        setZoom(std::clamp(number.captured(1).toInt(), 10, 800) / 100.0);
+    else
+        showZoom();
+}
+
+void ReportPreview::showZoom()
+{
+    const QSignalBlocker block(m_zoomBox);
+    if (m_zoomMode != ZoomMode::Fixed) {
+        m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoomMode == ZoomMode::FitWidth ? -1 : -2));
+        return;
+    }
+    const int percent = int(std::lround(m_view->zoom() * 100));
+    const int index = m_zoomBox->findData(percent);
+    m_zoomBox->setCurrentIndex(index);
+    if (index < 0)
+        m_zoomBox->setEditText(QStringLiteral("%1 %").arg(percent));
 }
 
 void ReportPreview::applyZoom()
 {
-    if (m_zoomMode == ZoomMode::Fixed)
-        return;
     const int page = currentPage();
-    m_view->setZoom(1.0);
-    const QSizeF paper = m_view->pageSizePx();
+    const double natural = mmToPx(m_document->pageSize().width());
+    const double paperHeight = mmToPx(m_document->pageSize().height());
     const QSize area =
         m_scroll->maximumViewportSize() - QSize(2 * ReportPagesView::kGap + 20, 2 * ReportPagesView::kGap);
-    double z = area.width() / paper.width();
-    if (m_zoomMode == ZoomMode::FitPage)
-        z = std::min(z, area.height() / paper.height());
-    m_view->setZoom(z);
+    if (!m_zoomChosen) {
+        // Opened without a chosen zoom: paper size, unless the page is wider than the window.
+        m_zoomMode = natural <= area.width() ? ZoomMode::Fixed : ZoomMode::FitWidth;
+        if (m_zoomMode == ZoomMode::Fixed)
+            m_view->setZoom(1.0);
+    }
+    if (m_zoomMode != ZoomMode::Fixed) {
+        double z = area.width() / natural;
+        if (m_zoomMode == ZoomMode::FitPage)
+            z = std::min(z, area.height() / paperHeight);
+        m_view->setZoom(z);
+    }
     goToPage(page);
+    showZoom();
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        applyZoom();
+    }
 }
 
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    applyZoom();
+    if (m_zoomMode != ZoomMode::Fixed || !m_zoomChosen)
+        applyZoom();
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the pages' scroll area leaves to its window.
+    switch (event->key()) {
+    case Qt::Key_Home:
+        goToPage(0);
+        return;
+    case Qt::Key_End:
+        goToPage(m_view->pageCount() - 1);
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                zoomTo(zoom() * std::pow(kZoomStep, steps), wheel->position().toPoint());
+            return true;
+        }
+    }
+    if (watched == m_findText && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_findBar->hide();
+        m_scroll->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::updatePageControls()
 {
     const QSignalBlocker block(m_pageBox);
-    m_pageBox->setValue(currentPage() + 1);
+    const int page = currentPage();
+    m_pageBox->setValue(page + 1);
+    if (m_thumbnails->isVisible() && page < m_pictures->rowCount()) {
+        const QSignalBlocker quiet(m_thumbnails->selectionModel());
+        m_thumbnails->setCurrentIndex(m_pictures->index(page));
+        m_thumbnails->scrollTo(m_pictures->index(page));
+    }
 }
 
 void ReportPreview::saveSettings()
 {
     QSettings s = settings();
     s.setValue(QStringLiteral("preview/geometry"), saveGeometry());
+    if (m_thumbnailsChosen)
+        s.setValue(QStringLiteral("preview/thumbnails"), m_thumbnailsAction->isChecked());
+    s.remove(QStringLiteral("preview/zoom"));
+    if (!m_zoomChosen)
+        return;
     QString zoom = QString::number(int(std::lround(m_view->zoom() * 100)));
     if (m_zoomMode == ZoomMode::FitWidth)
         zoom = QStringLiteral("width");
     else if (m_zoomMode == ZoomMode::FitPage)
         zoom = QStringLiteral("page");
-    s.setValue(QStringLiteral("preview/zoom"), zoom);
+    s.setValue(QStringLiteral("preview/chosenZoom"), zoom);
 }
 
 void ReportPreview::done(int result)
 {
+    m_layoutTimer.stop();
     saveSettings();
     QDialog::done(result);
 }
 
+void ReportPreview::pageToPrinter()
+{
+    m_printer->setPageLayout(printerLayout(m_document->page()));
+}
+
+void ReportPreview::setPage(const ReportPageSetup &page)
+{
+    m_layoutTimer.stop();
+    m_chosenPage = page;
+    const int at = currentPage();
+    m_document->setPage(page);
+    try {
+        m_document->start();
+    } catch (const ReportError &error) {
+        // The values were computed once already; should one fail now, say so.
+        m_dialogs.detailedMessage(QStringLiteral("Документ не построен заново."), error.message());
+    }
+    setDocument(m_document);
+    goToPage(at);
+}
+
+bool ReportPreview::find(const QString &text, bool backwards)
+{
+    if (text.isEmpty())
+        return false;
+    finishLayout();
+    const std::optional<TextHit> hit = DocumentSearch::next(*m_document, text, m_hit, backwards);
+    m_view->setFound(text, hit);
+    if (!hit) {
+        m_hit.reset();
+        m_findStatus->setText(QStringLiteral("Не найдено"));
+        return false;
+    }
+    m_hit = hit;
+    m_findStatus->setText(QStringLiteral("Страница %1").arg(hit->page + 1));
+    const QList<QRectF> rects = DocumentSearch::rectsOf(*m_document, *hit);
+    // The place comes to the middle of the window, its page the current one.
+    const QPointF at = m_view->toView(hit->page, rects.isEmpty() ? QPointF() : rects.first().topLeft());
+    m_scroll->ensureVisible(int(at.x()), int(at.y()), 120, m_scroll->viewport()->height() / 2 - 20);
+    updatePageControls();
+    return true;
+}
+
 void ReportPreview::printClick()
 {
+    finishLayout();
     QPrintDialog dialog(m_printer.get(), this);
-    dialog.setMinMax(1, m_document.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setMinMax(1, m_document->pageCount());
+    if (m_dialogs.exec(dialog) != QDialog::Accepted)
         return;
-    runExport(QString(), [this](const auto &progress) { ReportRenderer::print(m_document, *m_printer, progress); });
+    // A paper or orientation chosen in the print dialog: the document is laid out
+    // for it first, so that the sheet prints whole.
+    const QPageLayout chosen = m_printer->pageLayout();
+    const QSizeF paper = chosen.pageSize().size(QPageSize::Millimeter);
+    ReportPageSetup page = m_document->page();
+    const bool landscape = chosen.orientation() == QPageLayout::Landscape;
+    const double width = std::min(paper.width(), paper.height()), height = std::max(paper.width(), paper.height());
+    if (std::abs(width - std::min(page.paperWidth, page.paperHeight)) > 0.5
+        || std::abs(height - std::max(page.paperWidth, page.paperHeight)) > 0.5 || landscape != page.landscape) {
+        page.paperWidth = width;
+        page.paperHeight = height;
+        page.landscape = landscape;
+        setPage(page);
+        finishLayout();
+    }
+    runExport(QString(), [this](const auto &progress) { ReportRenderer::print(*m_document, *m_printer, progress); });
 }
 
 void ReportPreview::pageSetupClick()
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
-    dialog.exec();
+    PageSetupDialog dialog(m_document->page(), this);
+    if (m_dialogs.exec(dialog) == QDialog::Accepted)
+        setPage(dialog.page());
 }
 
 void ReportPreview::exportClick(const QString &format)
@@ -318,7 +725,8 @@ void ReportPreview::exportClick(const QString &format)
 bool ReportPreview::runExport(const QString &path,
                               const std::function<void(const std::function<void(int, int)> &)> &write)
 {
-    QProgressDialog progress(QStringLiteral("Вывод документа…"), QString(), 0, std::max(1, m_document.pageCount()),
+    finishLayout();
+    QProgressDialog progress(QStringLiteral("Вывод документа…"), QString(), 0, std::max(1, m_document->pageCount()),
                              this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -339,20 +747,20 @@ bool ReportPreview::runExport(const QString &path,
 
 bool ReportPreview::exportPdf(const QString &path)
 {
-    return runExport(path, [&](const auto &progress) { ReportRenderer::writePdf(m_document, path, progress); });
+    return runExport(path, [&](const auto &progress) { ReportRenderer::writePdf(*m_document, path, progress); });
 }
 
 bool ReportPreview::exportXlsx(const QString &path)
 {
-    return runExport(path, [&](const auto &progress) { XlsxExport::write(m_document, path, progress); });
+    return runExport(path, [&](const auto &progress) { XlsxExport::write(*m_document, path, progress); });
 }
 
 bool ReportPreview::exportOdt(const QString &path)
 {
-    return runExport(path, [&](const auto &progress) { OdtExport::write(m_document, path, progress); });
+    return runExport(path, [&](const auto &progress) { OdtExport::write(*m_document, path, progress); });
 }
 
 bool ReportPreview::exportRtf(const QString &path)
 {
-    return runExport(path, [&](const auto &progress) { RtfExport::write(m_document, path, progress); });
+    return runExport(path, [&](const auto &progress) { RtfExport::write(*m_document, path, progress); });
 }

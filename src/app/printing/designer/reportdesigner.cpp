@@ -292,6 +292,7 @@ bool ReportDesigner::save()
     m_scene.undoStack().setClean();
     m_status->showMessage(tr("Шаблон сохранён в %1").arg(QDir::toNativeSeparators(m_path)), 5000);
     updateTitle();
+    emit saved();
     return true;
 }
 

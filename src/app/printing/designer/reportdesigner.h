@@ -52,6 +52,10 @@ public:
     QAction *sameWidthAction, *sameHeightAction;
     QAction *zoomInAction, *zoomOutAction, *zoomResetAction;
 
+signals:
+    // The template was written to its file.
+    void saved();
+
 public slots:
     void reject() override;
     void copyClick();

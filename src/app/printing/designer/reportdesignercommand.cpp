@@ -1,12 +1,8 @@
 #include "printing/designer/reportdesignercommand.h"
 
 #include "main/appcontext.h"
-#include "db/maindata.h"
-#include "main/dialogs.h"
-#include "orderdocument.h"
-#include "printing/orderprinter.h"
 #include "printing/designer/reportdesigner.h"
-#include "reporterror.h"
+#include "printing/orderprinter.h"
 #include "printing/reportpreview.h"
 
 namespace {
@@ -17,20 +13,11 @@ const QString kTemplateFile = QStringLiteral("c_tamrik.fr3");
 // refused for the same reasons as "Печать документа".
 void showPreview(AppContext &context, const ReportTemplate &report, QWidget *parent)
 {
-    MainData &data = context.data();
-    if (!data.orderLines.isOpen() || !data.orders.isOpen() || !data.orders.hasCurrent()) {
-        context.dialogs().detailedMessage(OrderPrinter::kNothingToPrint,
-                                          QStringLiteral("Заказ не выбран: щёлкните заказ в списке заказов."));
+    const std::shared_ptr<ReportDocument> document =
+        OrderPrinter::startDocument(report, context.data(), context.dialogs());
+    if (!document)
         return;
-    }
-    OrderDocument document(report, data.orders, data.orderLines);
-    try {
-        document.build();
-    } catch (const ReportError &error) {
-        context.dialogs().detailedMessage(OrderPrinter::kNothingToPrint, error.message());
-        return;
-    }
-    ReportPreview preview(document.document(), context.dialogs(), parent);
+    ReportPreview preview(document, context.dialogs(), parent);
     preview.exec();
 }
 
