@@ -30,7 +30,7 @@ ImportPlanModel::ImportPlanModel(const ImportPlan &plan, QObject *parent) : QAbs
 {
     const QList<CatalogueColumn> &columns = catalogueColumns(plan.catalogue);
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).kind != CatalogueColumn::Kind::Id)
+        if (columns.at(i).kind() != CatalogueColumn::Kind::Id)
             m_fields.append(i);
     }
     setOnlyWork(false);

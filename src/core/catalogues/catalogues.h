@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/cataloguetable.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,6 @@ class StatementRunner;
 // The database work of the three catalogues (product types, materials, paints):
 // adding, changing and deleting their records, the product types' filter lists
 // and the cells edited in place in the catalogue grids. Every value is bound.
-
-enum class Catalogue {
-    Products,
-    Materials,
-    Paints
-};
 
 // Which filter list of a product type: the materials that suit it or the paints.
 enum class FilterKind {

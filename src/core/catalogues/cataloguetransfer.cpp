@@ -1,13 +1,14 @@
 #include "catalogues/cataloguetransfer.h"
 
-#include "files/csvformat.h"
+#include "db/cataloguestatements.h"
 #include "db/dberror.h"
 #include "db/idlist.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
+#include "files/csvformat.h"
 #include "files/fileerror.h"
-#include "text/numbers.h"
 #include "files/savedfile.h"
+#include "text/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,70 +23,8 @@ namespace {
 using Kind = CatalogueColumn::Kind;
 using Status = ImportRow::Status;
 
-struct CatalogueInfo
-{
-    QString table;
-    QString caption;
-    QList<CatalogueColumn> columns;
-};
-
-const CatalogueInfo &infoOf(Catalogue catalogue)
-{
-    static const CatalogueInfo materials{
-        QStringLiteral("ttype_materials"),
-        QStringLiteral("Материалы"),
-        {{QStringLiteral("id"), QStringLiteral("ID"), Kind::Id},
-         {QStringLiteral("fmaterial_name"), QStringLiteral("Наименование"), Kind::Text},
-         {QStringLiteral("fmaterial_sign"), QStringLiteral("Обозн."), Kind::Text},
-         {QStringLiteral("fmaterial_price_n"), QStringLiteral("Расцен. шт."), Kind::Price},
-         {QStringLiteral("fmaterial_price_m2"), QStringLiteral("Расцен.кв.м"), Kind::Price},
-         {QStringLiteral("fmaterial_price_m"), QStringLiteral("Расцен. п.м."), Kind::Price},
-         {QStringLiteral("fmaterial_comment"), QStringLiteral("Примеч."), Kind::Text}},
-    };
-    static const CatalogueInfo paints{
-        QStringLiteral("ttype_paints"),
-        QStringLiteral("Лакокрасочные материалы"),
-        {{QStringLiteral("id"), QStringLiteral("ID"), Kind::Id},
-         {QStringLiteral("fpaint_name"), QStringLiteral("Наименование"), Kind::Text},
-         {QStringLiteral("fpaint_sign"), QStringLiteral("Обозначение"), Kind::Text},
-         {QStringLiteral("fpaint_price_n"), QStringLiteral("Расценка за шт."), Kind::Price},
-         {QStringLiteral("fpaint_price_m2"), QStringLiteral("Расценка за кв.м"), Kind::Price},
-         {QStringLiteral("fpaint_price_m"), QStringLiteral("Расценка за п.м."), Kind::Price},
-         {QStringLiteral("fpaint_comment"), QStringLiteral("Примечания"), Kind::Text}},
-    };
-    static const CatalogueInfo products{
-        QStringLiteral("ttype_products"),
-        QStringLiteral("Изделия"),
-        {{QStringLiteral("id"), QStringLiteral("ID"), Kind::Id},
-         {QStringLiteral("fproduct_name"), QStringLiteral("Наименование"), Kind::Text},
-         {QStringLiteral("fproduct_sign"), QStringLiteral("Обозначение"), Kind::Text},
-         {QStringLiteral("fproduct_type_price_mat"), QStringLiteral("Материал"), Kind::Text},
-         {QStringLiteral("fproduct_type_price_paint"), QStringLiteral("Окраска"), Kind::Text},
-         {QStringLiteral("fproduct_fltr_mat"), QStringLiteral("Фильтр мат."), Kind::FilterList},
-         {QStringLiteral("fproduct_fltr_paint"), QStringLiteral("Фильтр крас."), Kind::FilterList},
-         {QStringLiteral("fproduct_comment"), QStringLiteral("Примечания"), Kind::Text}},
-    };
-    switch (catalogue) {
-    case Catalogue::Materials:
-        return materials;
-    case Catalogue::Paints:
-        return paints;
-    case Catalogue::Products:
-        break;
-    }
-    return products;
-}
-
 constexpr int kIdColumn = 0;
 constexpr int kNameColumn = 1;
-
-QStringList fieldNames(const QList<CatalogueColumn> &columns)
-{
-    QStringList names;
-    for (const CatalogueColumn &column : columns)
-        names.append(column.field);
-    return names;
-}
 
 // A price as the file gives it, made readable: blanks and group separators dropped,
 // a point taken for the decimal comma (as the price fields' key filter does).
@@ -173,7 +112,7 @@ QList<int> matchTitles(Catalogue catalogue, const SheetRow &titleRow)
         cells[column] = cell;
     }
     for (int column = 0; column < columns.size(); ++column) {
-        if (cells.at(column) < 0 && columns.at(column).kind != Kind::Id)
+        if (cells.at(column) < 0 && columns.at(column).kind() != Kind::Id)
             throw CatalogueFileError(QStringLiteral("В первой строке файла нет столбца «%1» справочника «%2».")
                                          .arg(columns.at(column).title, caption));
     }
@@ -206,7 +145,7 @@ void readValues(const QList<CatalogueColumn> &columns, const QList<int> &cells, 
         const QString text = cell >= 0 && cell < sheetRow.cells.size() ? sheetRow.cells.at(cell) : QString();
         const CatalogueColumn &info = columns.at(column);
         QString value;
-        switch (info.kind) {
+        switch (info.kind()) {
         case Kind::Id:
             continue;
         case Kind::Text:
@@ -252,14 +191,6 @@ bool isBlankRow(const SheetRow &row)
     return true;
 }
 
-QString insertStatement(const CatalogueInfo &info)
-{
-    const QStringList fields = fieldNames(info.columns).mid(1);
-    return QStringLiteral("insert into ") + info.table + QStringLiteral(" (") + fields.join(QChar(','))
-           + QStringLiteral(") values (") + QStringList(fields.size(), QStringLiteral("?")).join(QChar(','))
-           + QStringLiteral(")");
-}
-
 QSqlQuery &prepared(QHash<QString, QSqlQuery> &queries, const QSqlDatabase &db, const QString &sql)
 {
     auto found = queries.find(sql);
@@ -285,7 +216,7 @@ void run(QSqlQuery &query, const QSqlDatabase &db, const QVariantList &values)
 
 const QList<CatalogueColumn> &catalogueColumns(Catalogue catalogue)
 {
-    return infoOf(catalogue).columns;
+    return catalogueTable(catalogue).columns;
 }
 
 int catalogueNameColumn(Catalogue)
@@ -295,23 +226,22 @@ int catalogueNameColumn(Catalogue)
 
 QString catalogueCaption(Catalogue catalogue)
 {
-    return infoOf(catalogue).caption;
+    return catalogueTable(catalogue).caption;
 }
 
 QList<QStringList> catalogueRecords(const QSqlDatabase &db, Catalogue catalogue)
 {
-    const CatalogueInfo &info = infoOf(catalogue);
-    const QStringList fields = fieldNames(info.columns);
+    const CatalogueTable &table = catalogueTable(catalogue);
+    const qsizetype fields = table.columns.size();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select ") + fields.join(QChar(',')) + QStringLiteral(" from ") + info.table
-                    + QStringLiteral(" order by ") + fields.at(kNameColumn) + QStringLiteral(", id")))
+    if (!query.exec(cataloguestatements::recordsByName(table)))
         throw DbError(query.lastError().text());
     QList<QStringList> records;
     while (query.next()) {
         QStringList record;
-        record.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
+        record.reserve(fields);
+        for (int i = 0; i < fields; ++i)
             record.append(query.value(i).toString());
         records.append(record);
     }
@@ -355,10 +285,10 @@ void exportCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString 
         QList<XlsxColumn> sheetColumns;
         for (int c = 0; c < columns.size(); ++c) {
             const CatalogueColumn &column = columns.at(c);
-            const XlsxColumn::Kind kind = column.kind == Kind::Id      ? XlsxColumn::Kind::Whole
-                                          : column.kind == Kind::Price ? XlsxColumn::Kind::Money
-                                                                       : XlsxColumn::Kind::Text;
-            const double width = c == kNameColumn ? 40 : column.kind == Kind::Id ? 8 : 16;
+            const XlsxColumn::Kind kind = column.kind() == Kind::Id      ? XlsxColumn::Kind::Whole
+                                          : column.kind() == Kind::Price ? XlsxColumn::Kind::Money
+                                                                         : XlsxColumn::Kind::Text;
+            const double width = c == kNameColumn ? 40 : column.kind() == Kind::Id ? 8 : 16;
             sheetColumns.append({column.title, kind, width});
         }
         QList<QVariantList> rows;
@@ -368,9 +298,9 @@ void exportCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString 
             row.reserve(record.size());
             for (int c = 0; c < record.size(); ++c) {
                 const QString &text = record.at(c);
-                if (columns.at(c).kind == Kind::Id) {
+                if (columns.at(c).kind() == Kind::Id) {
                     row.append(text.toLongLong());
-                } else if (columns.at(c).kind == Kind::Price) {
+                } else if (columns.at(c).kind() == Kind::Price) {
                     const std::optional<double> value = priceValue(text);
                     row.append(value ? QVariant(*value) : QVariant(text));
                 } else {
@@ -485,7 +415,7 @@ ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<S
             const StoredRecord &record = matches.first();
             row.id = record.id;
             for (int column = 0; column < columns.size(); ++column) {
-                if (!sameValue(columns.at(column).kind, record.values.at(column), row.values.at(column)))
+                if (!sameValue(columns.at(column).kind(), record.values.at(column), row.values.at(column)))
                     row.changes.append({column, record.values.at(column), row.values.at(column)});
             }
             row.status = row.changes.isEmpty() ? Status::Unchanged : Status::Changed;
@@ -499,14 +429,14 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
 {
     if (plan.hasErrors())
         throw CatalogueFileError(QStringLiteral("В файле есть строки с ошибками; ничего не записано."));
-    const CatalogueInfo &info = infoOf(plan.catalogue);
+    const CatalogueTable &table = catalogueTable(plan.catalogue);
     const QSqlDatabase db = runner.connection();
     // A file found damaged takes no change; the reason found then is the one reported.
     if (const QString reason = writesRefused(db); !reason.isEmpty())
         throw DbError(reason, DbError::Kind::Damaged, db.databaseName());
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"));
-    const QString insert = insertStatement(info);
+    const QString insert = cataloguestatements::insertRecord(table, table.dataFields());
     int written = 0;
     TransactionGuard guard(db);
     QHash<QString, QSqlQuery> queries;  // gone before the guard, which may roll back
@@ -514,17 +444,14 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
         if (row.status == Status::New) {
             run(prepared(queries, db, insert), db, QVariantList(row.values.cbegin() + 1, row.values.cend()));
         } else if (row.status == Status::Changed) {
-            QStringList assignments;
+            QStringList fields;
             QVariantList values;
             for (const ImportRow::Change &change : row.changes) {
-                assignments.append(info.columns.at(change.column).field + QStringLiteral("=?"));
+                fields.append(table.columns.at(change.column).field);
                 values.append(change.after);
             }
             values.append(row.id);
-            run(prepared(queries, db,
-                         QStringLiteral("update ") + info.table + QStringLiteral(" set ")
-                             + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where id=?")),
-                db, values);
+            run(prepared(queries, db, cataloguestatements::updateRecord(table, fields)), db, values);
         } else {
             continue;
         }

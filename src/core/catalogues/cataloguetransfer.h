@@ -15,20 +15,7 @@ class StatementRunner;
 // column titles its window's grid shows, and the import's plan: every row of a file
 // judged new, changed, unchanged or in error before anything is written.
 
-// One column of a catalogue, in its grid's order, with the grid's title.
-struct CatalogueColumn
-{
-    enum class Kind {
-        Id,
-        Text,
-        Price,
-        FilterList
-    };
-    QString field;
-    QString title;
-    Kind kind = Kind::Text;
-};
-
+// The catalogue's columns, in its grid's order, with the grid's titles.
 const QList<CatalogueColumn> &catalogueColumns(Catalogue catalogue);
 // The column that names a record; imported rows are matched by it.
 int catalogueNameColumn(Catalogue catalogue);
