@@ -1,8 +1,8 @@
 #include "pricing/recalculation.h"
 
+#include "db/cataloguetable.h"
 #include "db/dberror.h"
 #include "db/namelookup.h"
-#include "db/names.h"
 #include "pricing/projectcolumns.h"
 #include "text/numbers.h"
 
@@ -13,29 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Catalogue
-{
-    QString table;
-    QString name;
-    QString perPiece;
-    QString perSquareMetre;
-    QString perRunningMetre;
-};
-
-const Catalogue &materialsCatalogue()
-{
-    static const Catalogue catalogue{schema::ttype_materials, schema::fmaterial_name, schema::fmaterial_price_n,
-                                     schema::fmaterial_price_m2, schema::fmaterial_price_m};
-    return catalogue;
-}
-
-const Catalogue &paintsCatalogue()
-{
-    static const Catalogue catalogue{schema::ttype_paints, schema::fpaint_name, schema::fpaint_price_n,
-                                     schema::fpaint_price_m2, schema::fpaint_price_m};
-    return catalogue;
-}
 
 struct FoundRecord
 {
@@ -49,12 +26,12 @@ class CatalogueLookup
 public:
     // Reads the records whose name is one of `names`, in one statement for all of
     // them; of several records with the same name the one with the lowest id is taken.
-    CatalogueLookup(const QSqlDatabase &db, const Catalogue &catalogue, const QSet<QString> &names)
+    CatalogueLookup(const QSqlDatabase &db, Catalogue catalogue, const QSet<QString> &names)
     {
+        const CatalogueTable &table = catalogueTable(catalogue);
         try {
             const QList<QStringList> records =
-                recordsByNames(db, catalogue.table, catalogue.name,
-                               {catalogue.perPiece, catalogue.perSquareMetre, catalogue.perRunningMetre},
+                recordsByNames(db, table.table, table.field(CatalogueColumn::Role::Name), table.priceFields(),
                                QStringList(names.cbegin(), names.cend()));
             for (const QStringList &record : records)
                 keep(record);
@@ -125,8 +102,8 @@ RecalculationResult recalculateProject(ProjectTable &table, const QSqlDatabase &
     if (lines.empty())
         return {};
 
-    const CatalogueLookup materials(db, materialsCatalogue(), materialNames);
-    const CatalogueLookup paints(db, paintsCatalogue(), paintNames);
+    const CatalogueLookup materials(db, Catalogue::Materials, materialNames);
+    const CatalogueLookup paints(db, Catalogue::Paints, paintNames);
 
     RecalculationResult result;
     for (const Line &line : lines) {
