@@ -87,23 +87,4 @@ inline const QString kOrdersById = selectAllOrderedBy(schema::torder, schema::id
 inline const QString kLines = selectAll(schema::tnomenkl);
 inline const QString kLastLine = selectAllOrderedBy(schema::tnomenkl, schema::id) + QStringLiteral(" desc limit 1");
 
-// The catalogues' new records, without the filter lists.
-inline const QString kInsertProduct =
-    insertInto(schema::ttype_products, {schema::fproduct_name, schema::fproduct_sign, schema::fproduct_comment,
-                                        schema::fproduct_type_price_mat, schema::fproduct_type_price_paint});
-inline const QString kInsertMaterial = insertInto(
-    schema::ttype_materials, {schema::fmaterial_name, schema::fmaterial_sign, schema::fmaterial_price_n,
-                              schema::fmaterial_price_m2, schema::fmaterial_price_m, schema::fmaterial_comment});
-inline const QString kInsertPaint =
-    insertInto(schema::ttype_paints, {schema::fpaint_name, schema::fpaint_sign, schema::fpaint_price_n,
-                                      schema::fpaint_price_m2, schema::fpaint_price_m, schema::fpaint_comment});
-
-inline const QString kDeleteProduct = deleteById(schema::ttype_products);
-inline const QString kDeleteMaterial = deleteById(schema::ttype_materials);
-inline const QString kDeletePaint = deleteById(schema::ttype_paints);
-
-// A product type's filter lists, each on its own.
-inline const QString kSetMaterialFilter = updateById(schema::ttype_products, {schema::fproduct_fltr_mat});
-inline const QString kSetPaintFilter = updateById(schema::ttype_products, {schema::fproduct_fltr_paint});
-
 }  // namespace statements
