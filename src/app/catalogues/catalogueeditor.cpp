@@ -26,6 +26,23 @@ CatalogueEditor::CatalogueEditor(AppContext &context, const Kind &kind, List *ow
     : m_context(context), m_kind(kind), m_own(ownList)
 {}
 
+QList<CatalogueEditor::Field> CatalogueEditor::pricedItemFields(Catalogue catalogue,
+                                                                const std::array<const char *, 6> &objectNames,
+                                                                int nameStretch)
+{
+    using Role = CatalogueColumn::Role;
+    const CatalogueTable &table = catalogueTable(catalogue);
+    const auto field = [&](Role role, size_t at, const QString &label, Field::Editor editor, int stretch) {
+        return Field{table.field(role), objectNames.at(at), label, editor, stretch, {}};
+    };
+    return {field(Role::Name, 0, QStringLiteral("Наименование"), Field::Editor::Text, nameStretch),
+            field(Role::Sign, 1, QStringLiteral("Обозначение"), Field::Editor::Text, 2),
+            field(Role::PricePerPiece, 2, QStringLiteral("Расценка за шт."), Field::Editor::Price, 1),
+            field(Role::PricePerSquareMetre, 3, QStringLiteral("Расценка за м2"), Field::Editor::Price, 1),
+            field(Role::PricePerRunningMetre, 4, QStringLiteral("Расценка за м."), Field::Editor::Price, 1),
+            field(Role::Comment, 5, QStringLiteral("Примечания"), Field::Editor::Text, 3)};
+}
+
 List &CatalogueEditor::list(ListRole role) const
 {
     if (role == ListRole::Own && m_own)
@@ -49,7 +66,7 @@ List &CatalogueEditor::workingList() const
 
 void CatalogueEditor::setUpGrid(DataGrid *grid)
 {
-    setColumns(grid, m_kind.columns);
+    setColumns(grid, catalogueGridColumns(m_kind.catalogue, m_kind.columnWidths));
     grid->setList(&workingList());
     if (m_kind.frozenColumns > 0)
         grid->setFrozenColumns(m_kind.frozenColumns);
@@ -59,7 +76,7 @@ void CatalogueEditor::setUpGrid(DataGrid *grid)
     behaviour.sortRemembers = m_kind.sortSetsMainSearch ? &m_context.mainSearch : &m_search;
     behaviour.searchColumn = m_kind.searchColumn;
     behaviour.afterEsc = DataGrid::AfterEsc::SearchEmpty;
-    behaviour.ignoredSearchFields = m_kind.ignoredSearchFields;
+    behaviour.ignoredSearchFields = catalogueTable(m_kind.catalogue).filterFields();
     grid->setBehaviour(behaviour);
 }
 

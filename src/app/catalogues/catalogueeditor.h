@@ -4,6 +4,7 @@
 #include "widgets/datagrid.h"
 
 #include <QList>
+#include <array>
 #include <QString>
 #include <QStringList>
 
@@ -56,16 +57,16 @@ public:
     struct Kind
     {
         Catalogue catalogue;
-        // The grid: its columns, those that stay in place while it scrolls sideways,
-        // whether its cells are edited in place (and Ctrl+Del deletes), the column
-        // its type-ahead search uses, and whether a title click remembers its column
-        // in the main window's search state rather than the window's own.
-        QList<DataGrid::Column> columns;
+        // The grid: the catalogue's columns under their titles at these widths, those
+        // that stay in place while it scrolls sideways, whether its cells are edited
+        // in place (and Ctrl+Del deletes), the column its type-ahead search uses (keys
+        // typed in a filter list are ignored), and whether a title click remembers
+        // its column in the main window's search state rather than the window's own.
+        QList<int> columnWidths;
         int frozenColumns;
         bool editableGrid;
         DataGrid::SearchColumn searchColumn;
         bool sortSetsMainSearch;
-        QStringList ignoredSearchFields;
         // The edit fields left to right, the name first.
         QList<Field> fields;
         // The lists reopened after Add, in this order; with addFindsName each cursor
@@ -79,6 +80,12 @@ public:
         // The lists the own pop-up menu's delete reopens, in this order.
         QList<ListRole> afterMenuDelete;
     };
+
+    // The edit fields of a material or a paint, labelled alike in both windows: the
+    // name, the sign, the prices per piece, per square metre and per running metre
+    // and the comment, under these object names; the name's field takes nameStretch.
+    static QList<Field> pricedItemFields(Catalogue catalogue, const std::array<const char *, 6> &objectNames,
+                                         int nameStretch);
 
     // ownList is null for a window that works on the main window's list itself.
     CatalogueEditor(AppContext &context, const Kind &kind, List *ownList);

@@ -32,6 +32,16 @@ void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns)
     grid->setColumns(fittedToTitles(columns, grid->font()));
 }
 
+QList<DataGrid::Column> catalogueGridColumns(Catalogue catalogue, const QList<int> &widths)
+{
+    const QList<CatalogueColumn> &columns = catalogueTable(catalogue).columns;
+    QList<DataGrid::Column> grid;
+    grid.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        grid.append({columns.at(i).field, columns.at(i).title, widths.value(i)});
+    return grid;
+}
+
 QLabel *addLabel(QGridLayout *grid, int column, const QString &text)
 {
     auto *label = new QLabel(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/cataloguetable.h"
 #include "widgets/datagrid.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ void setWindowFont(QWidget *window);
 void placeCentred(QWidget *window, int width, int height);
 // Gives the grid its columns; a column whose width is 0 is as wide as its title needs.
 void setColumns(DataGrid *grid, const QList<DataGrid::Column> &columns);
+// The catalogue's columns under their titles, at the widths given in column order.
+QList<DataGrid::Column> catalogueGridColumns(Catalogue catalogue, const QList<int> &widths);
 // An edit field under its label, in the given column of a row of fields.
 QLineEdit *addField(QGridLayout *grid, int column, const char *name, const QString &label, const QString &text = {});
 // An editable combo box of the items, on its first item, under its label.

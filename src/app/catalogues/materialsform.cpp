@@ -17,7 +17,6 @@ using namespace catalogue_layout;
 
 namespace {
 
-using Editor = CatalogueEditor::Field::Editor;
 using enum CatalogueEditor::ListRole;
 
 // Its own list beside the main window's: Add and Change reopen both, each cursor
@@ -29,30 +28,15 @@ const CatalogueEditor::Kind &materialsKind()
 {
     static const CatalogueEditor::Kind kind{
         .catalogue = Catalogue::Materials,
-        .columns = {{schema::id, QStringLiteral("ID"), 0},
-                    {schema::fmaterial_name, QStringLiteral("Наименование"), 472},
-                    {schema::fmaterial_sign, QStringLiteral("Обозн."), 84},
-                    {schema::fmaterial_price_n, QStringLiteral("Расцен. шт."), 0},
-                    {schema::fmaterial_price_m2, QStringLiteral("Расцен.кв.м"), 113},
-                    {schema::fmaterial_price_m, QStringLiteral("Расцен. п.м."), 0},
-                    {schema::fmaterial_comment, QStringLiteral("Примеч."), 0}},
+        .columnWidths = {0, 472, 84, 0, 113, 0, 0},
         .frozenColumns = 2,
         .editableGrid = true,
         .searchColumn = DataGrid::SearchColumn::Remembered,
         .sortSetsMainSearch = false,
-        .ignoredSearchFields = {},
-        .fields =
-            {{schema::fmaterial_name, "e_material_name", QStringLiteral("Наименование"), Editor::Text, 5, {}},
-             {schema::fmaterial_sign, "e_material_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
-             {schema::fmaterial_price_n, "e_material_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
-             {schema::fmaterial_price_m2,
-              "e_material_price_m2",
-              QStringLiteral("Расценка за м2"),
-              Editor::Price,
-              1,
-              {}},
-             {schema::fmaterial_price_m, "e_material_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
-             {schema::fmaterial_comment, "e_material_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
+        .fields = CatalogueEditor::pricedItemFields(Catalogue::Materials,
+                                                    {"e_material_name", "e_material_sign", "e_material_price_n",
+                                                     "e_material_price_m2", "e_material_price_m", "e_material_comment"},
+                                                    5),
         .afterAdd = {{Shared, true}, {Own, true}},
         .addFindsName = true,
         .afterChange = {{Shared, false}, {Own, true}},
@@ -70,7 +54,7 @@ MaterialsForm::MaterialsForm(AppContext &context, QWidget *parent)
       m_editor(context, materialsKind(), &ZQ_type_materials)
 {
     setObjectName(QStringLiteral("f_materials"));
-    setWindowTitle(QStringLiteral("Материалы"));
+    setWindowTitle(catalogueTable(Catalogue::Materials).caption);
     setWindowFont(this);
 
     auto *layout = new QVBoxLayout(this);

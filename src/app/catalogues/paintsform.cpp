@@ -19,7 +19,6 @@ using namespace catalogue_layout;
 
 namespace {
 
-using Editor = CatalogueEditor::Field::Editor;
 using enum CatalogueEditor::ListRole;
 
 // No list of its own: the grid is the main window's paints list, read-only. Add
@@ -30,25 +29,15 @@ const CatalogueEditor::Kind &paintsKind()
 {
     static const CatalogueEditor::Kind kind{
         .catalogue = Catalogue::Paints,
-        .columns = {{schema::id, QStringLiteral("ID"), 42},
-                    {schema::fpaint_name, QStringLiteral("Наименование"), 263},
-                    {schema::fpaint_sign, QStringLiteral("Обозначение"), 112},
-                    {schema::fpaint_price_n, QStringLiteral("Расценка за шт."), 116},
-                    {schema::fpaint_price_m2, QStringLiteral("Расценка за кв.м"), 0},
-                    {schema::fpaint_price_m, QStringLiteral("Расценка за п.м."), 0},
-                    {schema::fpaint_comment, QStringLiteral("Примечания"), 167}},
+        .columnWidths = {42, 263, 112, 116, 0, 0, 167},
         .frozenColumns = 0,
         .editableGrid = false,
         .searchColumn = DataGrid::SearchColumn::Current,
         .sortSetsMainSearch = true,
-        .ignoredSearchFields = {},
-        .fields =
-            {{schema::fpaint_name, "e_paint_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
-             {schema::fpaint_sign, "e_paint_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
-             {schema::fpaint_price_n, "e_paint_price_n", QStringLiteral("Расценка за шт."), Editor::Price, 1, {}},
-             {schema::fpaint_price_m2, "e_paint_price_m2", QStringLiteral("Расценка за м2"), Editor::Price, 1, {}},
-             {schema::fpaint_price_m, "e_paint_price_m", QStringLiteral("Расценка за м."), Editor::Price, 1, {}},
-             {schema::fpaint_comment, "e_paint_comment", QStringLiteral("Примечания"), Editor::Text, 3, {}}},
+        .fields = CatalogueEditor::pricedItemFields(Catalogue::Paints,
+                                                    {"e_paint_name", "e_paint_sign", "e_paint_price_n",
+                                                     "e_paint_price_m2", "e_paint_price_m", "e_paint_comment"},
+                                                    4),
         .afterAdd = {{Shared, true}},
         .addFindsName = false,
         .afterChange = {{Shared, false}},
@@ -64,7 +53,7 @@ PaintsForm::PaintsForm(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window), m_editor(context, paintsKind(), nullptr)
 {
     setObjectName(QStringLiteral("f_paints"));
-    setWindowTitle(QStringLiteral("Лакокрасочные материалы"));
+    setWindowTitle(catalogueTable(Catalogue::Paints).caption);
     setWindowFont(this);
 
     auto *layout = new QVBoxLayout(this);

@@ -42,19 +42,11 @@ const CatalogueEditor::Kind &productsKind()
 {
     static const CatalogueEditor::Kind kind{
         .catalogue = Catalogue::Products,
-        .columns = {{schema::id, QStringLiteral("ID"), 0},
-                    {schema::fproduct_name, QStringLiteral("Наименование"), 178},
-                    {schema::fproduct_sign, QStringLiteral("Обозначение"), 84},
-                    {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 0},
-                    {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 113},
-                    {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 0},
-                    {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 0},
-                    {schema::fproduct_comment, QStringLiteral("Примечания"), 0}},
+        .columnWidths = {0, 178, 84, 0, 113, 0, 0, 0},
         .frozenColumns = 2,
         .editableGrid = true,
         .searchColumn = DataGrid::SearchColumn::Current,
         .sortSetsMainSearch = true,
-        .ignoredSearchFields = {schema::fproduct_fltr_mat, schema::fproduct_fltr_paint},
         .fields = {{schema::fproduct_name, "e_product_name", QStringLiteral("Наименование"), Editor::Text, 4, {}},
                    {schema::fproduct_sign, "e_product_sign", QStringLiteral("Обозначение"), Editor::Text, 2, {}},
                    {schema::fproduct_type_price_mat, "cbb_mat", QStringLiteral("тип расценки материал"), Editor::Choice,
@@ -89,7 +81,7 @@ ProductsForm::ProductsForm(AppContext &context, QWidget *parent)
       m_editor(context, productsKind(), &ZQ_type_products)
 {
     setObjectName(QStringLiteral("f_products"));
-    setWindowTitle(QStringLiteral("Изделия"));
+    setWindowTitle(catalogueTable(Catalogue::Products).caption);
     setWindowFont(this);
 
     auto *layout = new QVBoxLayout(this);

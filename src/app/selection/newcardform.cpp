@@ -6,6 +6,7 @@
 #include "db/statements.h"
 #include "main/dialogs.h"
 #include "main/appcontext.h"
+#include "catalogues/cataloguelayout.h"
 #include "catalogues/materialsform.h"
 #include "text/numbers.h"
 #include "catalogues/paintsform.h"
@@ -37,17 +38,6 @@ constexpr char16_t kEnter = 13;
 const QString kNotConfirmed = QStringLiteral("Не подтвержден выбор!!");
 const QString kBadPrice = QStringLiteral("Возможно в справочнике некорректная расценка");
 const QString kNoSize = QStringLiteral("Не задан размер");
-
-const QList<DataGrid::Column> kProductColumns = {
-    {schema::id, QStringLiteral("ID"), 30},
-    {schema::fproduct_name, QStringLiteral("Наименование"), 190},
-    {schema::fproduct_sign, QStringLiteral("Обозначение"), 90},
-    {schema::fproduct_type_price_mat, QStringLiteral("Материал"), 80},
-    {schema::fproduct_type_price_paint, QStringLiteral("Окраска"), 140},
-    {schema::fproduct_fltr_mat, QStringLiteral("Фильтр мат."), 110},
-    {schema::fproduct_fltr_paint, QStringLiteral("Фильтр крас."), 110},
-    {schema::fproduct_comment, QStringLiteral("Примечания"), 200},
-};
 
 const QList<DataGrid::Column> kMaterialColumns = {
     {schema::id, schema::id, 30},
@@ -162,7 +152,10 @@ void NewCardForm::buildProducts()
     e_thick = addEdit(g, "e_thick", {400, 40, 80, 26}, QStringLiteral("0"));
     chbx_product = addCheckBox(g, "chbx_product", 504, 44, QStringLiteral("Выбрано"), Qt::red);
 
-    dbgrdh1 = addGrid(g, "dbgrdh1", {8, 74, 901, 218}, kProductColumns, &m_context.data().products, &selectionSearch);
+    dbgrdh1 =
+        addGrid(g, "dbgrdh1", {8, 74, 901, 218},
+                catalogue_layout::catalogueGridColumns(Catalogue::Products, {30, 190, 90, 80, 140, 110, 110, 200}),
+                &m_context.data().products, &selectionSearch);
 
     connect(BitBtn3, &QPushButton::clicked, this, &NewCardForm::BitBtn3Click);
     connect(chbx_product, &QCheckBox::toggled, this, &NewCardForm::chbx_productClick);
