@@ -158,7 +158,7 @@ void DesignerCanvas::paintObject(QPainter &painter, const ReportObject &o)
             painter.setBrush(QColor(0xf2, 0xf2, 0xf2));
             painter.drawRect(r);
             painter.setFont(TextBox::fontOf(ReportObject()));
-            painter.drawText(r, Qt::AlignCenter, tr("Рисунок"));
+            painter.drawText(r, Qt::AlignCenter, QStringLiteral("Рисунок"));
             painter.restore();
             break;
         }
@@ -363,15 +363,15 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_mode = Mode::None;
     switch (mode) {
     case Mode::Move:
-        m_scene.endDrag(tr("Перемещение"));
+        m_scene.endDrag(QStringLiteral("Перемещение"));
         if (m_collapse)
             m_scene.select({m_grabbed});
         break;
     case Mode::Resize:
-        m_scene.endDrag(tr("Изменение размера"));
+        m_scene.endDrag(QStringLiteral("Изменение размера"));
         break;
     case Mode::BandHeight:
-        m_scene.endDrag(tr("Высота полосы"));
+        m_scene.endDrag(QStringLiteral("Высота полосы"));
         break;
     case Mode::RubberBand: {
         m_rubberTo = event->position().toPoint();
@@ -417,7 +417,7 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Escape:
         if (m_scene.isDragging()) {
-            m_scene.endDrag(tr("Перемещение"));
+            m_scene.endDrag(QStringLiteral("Перемещение"));
             m_mode = Mode::None;
         }
         m_scene.select({});

@@ -145,30 +145,31 @@ void DesignerProperties::build()
         return g;
     };
 
-    geometryGroup = group(tr("Положение и размер"), "prop_geometry");
+    geometryGroup = group(QStringLiteral("Положение и размер"), "prop_geometry");
     {
         auto *form = new QFormLayout(geometryGroup);
         prop_x = millimetres("prop_x", -1000, 1000);
         prop_y = millimetres("prop_y", -1000, 1000);
         prop_width = millimetres("prop_width", -1000, 1000);
         prop_height = millimetres("prop_height", -1000, 1000);
-        form->addRow(tr("Слева:"), prop_x);
-        form->addRow(tr("Сверху:"), prop_y);
-        form->addRow(tr("Ширина:"), prop_width);
-        form->addRow(tr("Высота:"), prop_height);
+        form->addRow(QStringLiteral("Слева:"), prop_x);
+        form->addRow(QStringLiteral("Сверху:"), prop_y);
+        form->addRow(QStringLiteral("Ширина:"), prop_width);
+        form->addRow(QStringLiteral("Высота:"), prop_height);
         auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
             connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
                 m_scene.editObjects(
                     name, [&](ReportObject &o) { apply(o.rect, v); }, key);
             });
         };
-        geometry(prop_x, kX, tr("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
-        geometry(prop_y, kY, tr("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
-        geometry(prop_width, kWidth, tr("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
-        geometry(prop_height, kHeight, tr("Изменение размера"), [](QRectF &r, double v) { r.setHeight(v); });
+        geometry(prop_x, kX, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
+        geometry(prop_y, kY, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
+        geometry(prop_width, kWidth, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
+        geometry(prop_height, kHeight, QStringLiteral("Изменение размера"),
+                 [](QRectF &r, double v) { r.setHeight(v); });
     }
 
-    textGroup = group(tr("Текст"), "prop_text_group");
+    textGroup = group(QStringLiteral("Текст"), "prop_text_group");
     {
         auto *box = new QVBoxLayout(textGroup);
         prop_text = named(new QPlainTextEdit, "prop_text");
@@ -177,31 +178,33 @@ void DesignerProperties::build()
         prop_text->setMaximumHeight(110);
         box->addWidget(prop_text);
         prop_insert = named(new QToolButton, "prop_insert");
-        prop_insert->setText(tr("Вставить поле"));
+        prop_insert->setText(QStringLiteral("Вставить поле"));
         prop_insert->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(prop_insert);
-        QMenu *variables = menu->addMenu(tr("Данные заказа"));
+        QMenu *variables = menu->addMenu(QStringLiteral("Данные заказа"));
         for (const QString &name : OrderVariables::names())
             variables->addAction(name, this, [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
-        QMenu *fields = menu->addMenu(tr("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
+        QMenu *fields = menu->addMenu(QStringLiteral("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
         for (const QString &field : lineFields()) {
             const QString expression = QStringLiteral("[%1.\"%2\"]").arg(OrderDocument::kDataSetName, field);
             fields->addAction(field, this, [this, expression] { insertExpression(expression); });
         }
         menu->addSeparator();
-        menu->addAction(tr("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
-        menu->addAction(tr("Номер страницы"), this, [this] { insertExpression(QStringLiteral("[Page#]")); });
-        menu->addAction(tr("Число страниц"), this, [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
+        menu->addAction(QStringLiteral("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
+        menu->addAction(QStringLiteral("Номер страницы"), this,
+                        [this] { insertExpression(QStringLiteral("[Page#]")); });
+        menu->addAction(QStringLiteral("Число страниц"), this,
+                        [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
         prop_insert->setMenu(menu);
         box->addWidget(prop_insert, 0, Qt::AlignLeft);
         connect(prop_text, &QPlainTextEdit::textChanged, this, [this] {
             const QString text = prop_text->toPlainText();
             editText(
-                tr("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
+                QStringLiteral("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
         });
     }
 
-    fontGroup = group(tr("Шрифт"), "prop_font_group");
+    fontGroup = group(QStringLiteral("Шрифт"), "prop_font_group");
     {
         auto *form = new QFormLayout(fontGroup);
         prop_font = named(new QFontComboBox, "prop_font");
@@ -210,117 +213,122 @@ void DesignerProperties::build()
         prop_size->setRange(1, 200);
         prop_size->setSuffix(QStringLiteral(" px"));
         prop_size->setKeyboardTracking(false);
-        prop_bold = named(new QCheckBox(tr("Жирный")), "prop_bold");
-        prop_italic = named(new QCheckBox(tr("Курсив")), "prop_italic");
-        prop_color = named(new QPushButton(tr("Цвет…")), "prop_color");
+        prop_bold = named(new QCheckBox(QStringLiteral("Жирный")), "prop_bold");
+        prop_italic = named(new QCheckBox(QStringLiteral("Курсив")), "prop_italic");
+        prop_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_color");
         auto *styles = new QHBoxLayout;
         styles->addWidget(prop_bold);
         styles->addWidget(prop_italic);
         styles->addStretch();
-        form->addRow(tr("Шрифт:"), prop_font);
-        form->addRow(tr("Размер:"), prop_size);
+        form->addRow(QStringLiteral("Шрифт:"), prop_font);
+        form->addRow(QStringLiteral("Размер:"), prop_size);
         form->addRow(styles);
-        form->addRow(tr("Цвет текста:"), prop_color);
+        form->addRow(QStringLiteral("Цвет текста:"), prop_color);
         connect(prop_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-            editText(tr("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
+            editText(QStringLiteral("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
         });
         connect(prop_size, &QSpinBox::valueChanged, this, [this](int size) {
             editText(
-                tr("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
+                QStringLiteral("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
         });
         connect(prop_bold, &QCheckBox::toggled, this,
-                [this](bool on) { editText(tr("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
+                [this](bool on) { editText(QStringLiteral("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
         connect(prop_italic, &QCheckBox::toggled, this,
-                [this](bool on) { editText(tr("Курсив"), [&](ReportObject &o) { o.italic = on; }); });
+                [this](bool on) { editText(QStringLiteral("Курсив"), [&](ReportObject &o) { o.italic = on; }); });
         connect(prop_color, &QPushButton::clicked, this, [this] { chooseColour(false); });
     }
 
-    alignGroup = group(tr("Выравнивание"), "prop_align_group");
+    alignGroup = group(QStringLiteral("Выравнивание"), "prop_align_group");
     {
         auto *form = new QFormLayout(alignGroup);
         prop_halign = named(new QComboBox, "prop_halign");
-        prop_halign->addItems({tr("Влево"), tr("По центру"), tr("Вправо")});
+        prop_halign->addItems({QStringLiteral("Влево"), QStringLiteral("По центру"), QStringLiteral("Вправо")});
         prop_valign = named(new QComboBox, "prop_valign");
-        prop_valign->addItems({tr("Вверх"), tr("По центру"), tr("Вниз")});
-        prop_wrap = named(new QCheckBox(tr("Переносить по словам")), "prop_wrap");
-        form->addRow(tr("По горизонтали:"), prop_halign);
-        form->addRow(tr("По вертикали:"), prop_valign);
+        prop_valign->addItems({QStringLiteral("Вверх"), QStringLiteral("По центру"), QStringLiteral("Вниз")});
+        prop_wrap = named(new QCheckBox(QStringLiteral("Переносить по словам")), "prop_wrap");
+        form->addRow(QStringLiteral("По горизонтали:"), prop_halign);
+        form->addRow(QStringLiteral("По вертикали:"), prop_valign);
         form->addRow(prop_wrap);
         connect(prop_halign, &QComboBox::currentIndexChanged, this, [this](int i) {
-            editText(tr("Выравнивание текста"), [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
+            editText(QStringLiteral("Выравнивание текста"),
+                     [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
         });
         connect(prop_valign, &QComboBox::currentIndexChanged, this, [this](int i) {
-            editText(tr("Выравнивание текста"), [&](ReportObject &o) { o.vAlign = ReportObject::VAlign(i); });
+            editText(QStringLiteral("Выравнивание текста"),
+                     [&](ReportObject &o) { o.vAlign = ReportObject::VAlign(i); });
         });
-        connect(prop_wrap, &QCheckBox::toggled, this,
-                [this](bool on) { editText(tr("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; }); });
+        connect(prop_wrap, &QCheckBox::toggled, this, [this](bool on) {
+            editText(QStringLiteral("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; });
+        });
     }
 
-    frameGroup = group(tr("Рамка и фон"), "prop_frame_group");
+    frameGroup = group(QStringLiteral("Рамка и фон"), "prop_frame_group");
     {
         auto *form = new QFormLayout(frameGroup);
-        prop_frame_left = named(new QCheckBox(tr("Слева")), "prop_frame_left");
-        prop_frame_top = named(new QCheckBox(tr("Сверху")), "prop_frame_top");
-        prop_frame_right = named(new QCheckBox(tr("Справа")), "prop_frame_right");
-        prop_frame_bottom = named(new QCheckBox(tr("Снизу")), "prop_frame_bottom");
+        prop_frame_left = named(new QCheckBox(QStringLiteral("Слева")), "prop_frame_left");
+        prop_frame_top = named(new QCheckBox(QStringLiteral("Сверху")), "prop_frame_top");
+        prop_frame_right = named(new QCheckBox(QStringLiteral("Справа")), "prop_frame_right");
+        prop_frame_bottom = named(new QCheckBox(QStringLiteral("Снизу")), "prop_frame_bottom");
         auto *sides = new QGridLayout;
         sides->addWidget(prop_frame_left, 0, 0);
         sides->addWidget(prop_frame_top, 0, 1);
         sides->addWidget(prop_frame_right, 1, 0);
         sides->addWidget(prop_frame_bottom, 1, 1);
-        form->addRow(tr("Линии рамки:"), sides);
+        form->addRow(QStringLiteral("Линии рамки:"), sides);
         prop_frame_width = millimetres("prop_frame_width", 0.05, 5);
         prop_frame_width->setDecimals(2);
         prop_frame_width->setSingleStep(0.05);
-        form->addRow(tr("Толщина:"), prop_frame_width);
-        prop_background = named(new QPushButton(tr("Цвет…")), "prop_background");
-        prop_no_background = named(new QPushButton(tr("Без фона")), "prop_no_background");
+        form->addRow(QStringLiteral("Толщина:"), prop_frame_width);
+        prop_background = named(new QPushButton(QStringLiteral("Цвет…")), "prop_background");
+        prop_no_background = named(new QPushButton(QStringLiteral("Без фона")), "prop_no_background");
         auto *background = new QHBoxLayout;
         background->addWidget(prop_background);
         background->addWidget(prop_no_background);
-        form->addRow(tr("Фон:"), background);
+        form->addRow(QStringLiteral("Фон:"), background);
         const std::pair<QCheckBox *, bool ReportFrame::*> boxes[] = {{prop_frame_left, &ReportFrame::left},
                                                                      {prop_frame_top, &ReportFrame::top},
                                                                      {prop_frame_right, &ReportFrame::right},
                                                                      {prop_frame_bottom, &ReportFrame::bottom}};
         for (const auto &[box, side] : boxes) {
-            connect(box, &QCheckBox::toggled, this,
-                    [this, side](bool on) { editText(tr("Рамка"), [&](ReportObject &o) { o.frame.*side = on; }); });
+            connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
+                editText(QStringLiteral("Рамка"), [&](ReportObject &o) { o.frame.*side = on; });
+            });
         }
         connect(prop_frame_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
             editText(
-                tr("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
+                QStringLiteral("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
         });
         connect(prop_background, &QPushButton::clicked, this, [this] { chooseColour(true); });
         connect(prop_no_background, &QPushButton::clicked, this,
-                [this] { editText(tr("Фон"), [](ReportObject &o) { o.background = QColor(); }); });
+                [this] { editText(QStringLiteral("Фон"), [](ReportObject &o) { o.background = QColor(); }); });
     }
 
-    pictureGroup = group(tr("Рисунок"), "prop_picture_group");
+    pictureGroup = group(QStringLiteral("Рисунок"), "prop_picture_group");
     {
         auto *box = new QVBoxLayout(pictureGroup);
-        prop_load_picture = named(new QPushButton(tr("Загрузить рисунок…")), "prop_load_picture");
+        prop_load_picture = named(new QPushButton(QStringLiteral("Загрузить рисунок…")), "prop_load_picture");
         box->addWidget(prop_load_picture);
         connect(prop_load_picture, &QPushButton::clicked, this, [this] {
-            const QString path = QFileDialog::getOpenFileName(this, tr("Загрузка рисунка"), QString(),
-                                                              tr("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
+            const QString path =
+                QFileDialog::getOpenFileName(this, QStringLiteral("Загрузка рисунка"), QString(),
+                                             QStringLiteral("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
             if (!path.isEmpty())
                 loadPicture(path);
         });
     }
 
-    lineGroup = group(tr("Линия"), "prop_line_group");
+    lineGroup = group(QStringLiteral("Линия"), "prop_line_group");
     {
         auto *form = new QFormLayout(lineGroup);
         prop_line_width = millimetres("prop_line_width", 0.05, 5);
         prop_line_width->setDecimals(2);
         prop_line_width->setSingleStep(0.05);
-        prop_line_color = named(new QPushButton(tr("Цвет…")), "prop_line_color");
-        form->addRow(tr("Толщина:"), prop_line_width);
-        form->addRow(tr("Цвет:"), prop_line_color);
+        prop_line_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_line_color");
+        form->addRow(QStringLiteral("Толщина:"), prop_line_width);
+        form->addRow(QStringLiteral("Цвет:"), prop_line_color);
         connect(prop_line_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
             m_scene.editObjects(
-                tr("Толщина линии"),
+                QStringLiteral("Толщина линии"),
                 [&](ReportObject &o) {
                     if (o.kind == ReportObject::Kind::Line)
                         o.lineWidth = v;
@@ -330,22 +338,22 @@ void DesignerProperties::build()
         connect(prop_line_color, &QPushButton::clicked, this, &DesignerProperties::chooseLineColour);
     }
 
-    bandGroup = group(tr("Полоса"), "prop_band_group");
+    bandGroup = group(QStringLiteral("Полоса"), "prop_band_group");
     {
         auto *form = new QFormLayout(bandGroup);
         prop_band_height = millimetres("prop_band_height", DesignerScene::kMinSizeMm, 1000);
         prop_dataset = named(new QComboBox, "prop_dataset");
         prop_dataset->setEditable(true);
         prop_dataset->addItems({QString(), OrderDocument::kDataSetName});
-        form->addRow(tr("Высота:"), prop_band_height);
-        form->addRow(tr("Набор данных:"), prop_dataset);
+        form->addRow(QStringLiteral("Высота:"), prop_band_height);
+        form->addRow(QStringLiteral("Набор данных:"), prop_dataset);
         connect(prop_band_height, &QDoubleSpinBox::valueChanged, this, [this](double v) {
             m_scene.editBand(
-                tr("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
+                QStringLiteral("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
         });
         connect(prop_dataset, &QComboBox::currentTextChanged, this, [this](const QString &text) {
             m_scene.editBand(
-                tr("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
+                QStringLiteral("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
         });
     }
     layout->addStretch();
@@ -378,16 +386,16 @@ void DesignerProperties::refresh()
     const int band = m_scene.currentBand();
 
     if (selection.isEmpty()) {
-        title->setText(band >= 0 ? tr("Полоса: %1").arg(DesignerScene::bandTitle(report.bands.at(band)))
-                                 : tr("Шаблон без полос"));
+        title->setText(band >= 0 ? QStringLiteral("Полоса: %1").arg(DesignerScene::bandTitle(report.bands.at(band)))
+                                 : QStringLiteral("Шаблон без полос"));
     } else if (selection.size() == 1) {
         const ReportObject &o = m_scene.object(selection.first());
-        const QString kind = o.kind == ReportObject::Kind::Picture ? tr("Рисунок")
-                             : o.kind == ReportObject::Kind::Line  ? tr("Линия")
-                                                                   : tr("Текст");
-        title->setText(tr("%1 «%2»").arg(kind, o.name));
+        const QString kind = o.kind == ReportObject::Kind::Picture ? QStringLiteral("Рисунок")
+                             : o.kind == ReportObject::Kind::Line  ? QStringLiteral("Линия")
+                                                                   : QStringLiteral("Текст");
+        title->setText(QStringLiteral("%1 «%2»").arg(kind, o.name));
     } else {
-        title->setText(tr("Выделено объектов: %1").arg(selection.size()));
+        title->setText(QStringLiteral("Выделено объектов: %1").arg(selection.size()));
     }
 
     geometryGroup->setVisible(!selection.isEmpty());
@@ -460,13 +468,14 @@ void DesignerProperties::chooseColour(bool background)
         return;
     const QColor initial =
         background ? (text->background.isValid() ? text->background : QColor(Qt::white)) : text->color;
-    const QColor colour = QColorDialog::getColor(initial, this, background ? tr("Цвет фона") : tr("Цвет текста"));
+    const QColor colour =
+        QColorDialog::getColor(initial, this, background ? QStringLiteral("Цвет фона") : QStringLiteral("Цвет текста"));
     if (!colour.isValid())
         return;
     if (background)
-        editText(tr("Фон"), [&](ReportObject &o) { o.background = colour; });
+        editText(QStringLiteral("Фон"), [&](ReportObject &o) { o.background = colour; });
     else
-        editText(tr("Цвет текста"), [&](ReportObject &o) { o.color = colour; });
+        editText(QStringLiteral("Цвет текста"), [&](ReportObject &o) { o.color = colour; });
 }
 
 void DesignerProperties::chooseLineColour()
@@ -474,10 +483,10 @@ void DesignerProperties::chooseLineColour()
     const ReportObject *line = firstOf(ReportObject::Kind::Line);
     if (!line)
         return;
-    const QColor colour = QColorDialog::getColor(line->color, this, tr("Цвет линии"));
+    const QColor colour = QColorDialog::getColor(line->color, this, QStringLiteral("Цвет линии"));
     if (!colour.isValid())
         return;
-    m_scene.editObjects(tr("Цвет линии"), [&](ReportObject &o) {
+    m_scene.editObjects(QStringLiteral("Цвет линии"), [&](ReportObject &o) {
         if (o.kind == ReportObject::Kind::Line)
             o.color = colour;
     });
@@ -488,11 +497,11 @@ bool DesignerProperties::loadPicture(const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_dialogs.message(tr("Не удалось открыть файл %1: %2").arg(shown, file.errorString()));
+        m_dialogs.message(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, file.errorString()));
         return false;
     }
     if (file.size() > kMaxPictureBytes) {
-        m_dialogs.message(tr("Рисунок %1 слишком велик: допустимо не более 8 МБ.").arg(shown));
+        m_dialogs.message(QStringLiteral("Рисунок %1 слишком велик: допустимо не более 8 МБ.").arg(shown));
         return false;
     }
     const QByteArray data = file.readAll();
@@ -511,7 +520,7 @@ bool DesignerProperties::loadPicture(const QString &path)
             image.save(&out, "PNG");
         }
         if (firstOf(ReportObject::Kind::Picture)) {
-            m_scene.editObjects(tr("Загрузка рисунка"), [&](ReportObject &o) {
+            m_scene.editObjects(QStringLiteral("Загрузка рисунка"), [&](ReportObject &o) {
                 if (o.kind == ReportObject::Kind::Picture)
                     o.picture = png;
             });
@@ -520,7 +529,7 @@ bool DesignerProperties::loadPicture(const QString &path)
         }
         return true;
     }
-    m_dialogs.message(tr("Файл %1 не является рисунком PNG или JPEG.").arg(shown));
+    m_dialogs.message(QStringLiteral("Файл %1 не является рисунком PNG или JPEG.").arg(shown));
     return false;
 }
 

@@ -65,7 +65,7 @@ ReportDesigner::ReportDesigner(Dialogs &dialogs, QWidget *parent) : QDialog(pare
     tools->addAction(addLineAction);
     tools->addAction(addFrameAction);
     tools->addSeparator();
-    tools->addWidget(new QLabel(tr(" Масштаб: ")));
+    tools->addWidget(new QLabel(QStringLiteral(" Масштаб: ")));
     m_zoom = new QComboBox;
     m_zoom->setObjectName(QStringLiteral("designerZoom"));
     for (int percent : kZoomSteps)
@@ -105,7 +105,7 @@ ReportDesigner::ReportDesigner(Dialogs &dialogs, QWidget *parent) : QDialog(pare
         m_zoom->setCurrentIndex(index);
     });
     connect(m_canvas, &DesignerCanvas::cursorMoved, this, [this](const QPointF &sheet) {
-        m_position->setText(tr("X: %1 мм   Y: %2 мм")
+        m_position->setText(QStringLiteral("X: %1 мм   Y: %2 мм")
                                 .arg(QLocale().toString(sheet.x(), 'f', 1), QLocale().toString(sheet.y(), 'f', 1)));
     });
     connect(m_canvas, &DesignerCanvas::textEditRequested, m_properties, &DesignerProperties::focusText);
@@ -133,48 +133,48 @@ void ReportDesigner::buildActions()
         addAction(a);
         return a;
     };
-    saveAction = action(tr("Сохранить"), "designerSave", QKeySequence::Save);
-    saveAsAction = action(tr("Сохранить как…"), "designerSaveAs", QKeySequence::SaveAs);
-    previewAction = action(tr("Предпросмотр"), "designerPreview", QKeySequence(Qt::CTRL | Qt::Key_P));
-    closeAction = action(tr("Закрыть"), "designerClose");
+    saveAction = action(QStringLiteral("Сохранить"), "designerSave", QKeySequence::Save);
+    saveAsAction = action(QStringLiteral("Сохранить как…"), "designerSaveAs", QKeySequence::SaveAs);
+    previewAction = action(QStringLiteral("Предпросмотр"), "designerPreview", QKeySequence(Qt::CTRL | Qt::Key_P));
+    closeAction = action(QStringLiteral("Закрыть"), "designerClose");
 
-    undoAction = m_scene.undoStack().createUndoAction(this, tr("Отменить"));
+    undoAction = m_scene.undoStack().createUndoAction(this, QStringLiteral("Отменить"));
     undoAction->setObjectName(QStringLiteral("designerUndo"));
     undoAction->setShortcut(QKeySequence::Undo);
     undoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(undoAction);
-    redoAction = m_scene.undoStack().createRedoAction(this, tr("Повторить"));
+    redoAction = m_scene.undoStack().createRedoAction(this, QStringLiteral("Повторить"));
     redoAction->setObjectName(QStringLiteral("designerRedo"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     redoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(redoAction);
 
-    copyAction = action(tr("Копировать"), "designerCopy", QKeySequence::Copy);
-    pasteAction = action(tr("Вставить"), "designerPaste", QKeySequence::Paste);
-    deleteAction = action(tr("Удалить"), "designerDelete", QKeySequence::Delete);
-    selectAllAction = action(tr("Выделить всё"), "designerSelectAll", QKeySequence::SelectAll);
+    copyAction = action(QStringLiteral("Копировать"), "designerCopy", QKeySequence::Copy);
+    pasteAction = action(QStringLiteral("Вставить"), "designerPaste", QKeySequence::Paste);
+    deleteAction = action(QStringLiteral("Удалить"), "designerDelete", QKeySequence::Delete);
+    selectAllAction = action(QStringLiteral("Выделить всё"), "designerSelectAll", QKeySequence::SelectAll);
 
-    addTextAction = action(tr("Текст"), "designerAddText");
-    addPictureAction = action(tr("Рисунок"), "designerAddPicture");
-    addLineAction = action(tr("Линия"), "designerAddLine");
-    addFrameAction = action(tr("Рамка"), "designerAddFrame");
-    removeBandAction = action(tr("Удалить полосу"), "designerRemoveBand");
+    addTextAction = action(QStringLiteral("Текст"), "designerAddText");
+    addPictureAction = action(QStringLiteral("Рисунок"), "designerAddPicture");
+    addLineAction = action(QStringLiteral("Линия"), "designerAddLine");
+    addFrameAction = action(QStringLiteral("Рамка"), "designerAddFrame");
+    removeBandAction = action(QStringLiteral("Удалить полосу"), "designerRemoveBand");
 
-    alignLeftAction = action(tr("По левому краю"), "designerAlignLeft");
-    alignRightAction = action(tr("По правому краю"), "designerAlignRight");
-    alignTopAction = action(tr("По верхнему краю"), "designerAlignTop");
-    alignBottomAction = action(tr("По нижнему краю"), "designerAlignBottom");
-    sameWidthAction = action(tr("Одинаковая ширина"), "designerSameWidth");
-    sameHeightAction = action(tr("Одинаковая высота"), "designerSameHeight");
+    alignLeftAction = action(QStringLiteral("По левому краю"), "designerAlignLeft");
+    alignRightAction = action(QStringLiteral("По правому краю"), "designerAlignRight");
+    alignTopAction = action(QStringLiteral("По верхнему краю"), "designerAlignTop");
+    alignBottomAction = action(QStringLiteral("По нижнему краю"), "designerAlignBottom");
+    sameWidthAction = action(QStringLiteral("Одинаковая ширина"), "designerSameWidth");
+    sameHeightAction = action(QStringLiteral("Одинаковая высота"), "designerSameHeight");
 
-    zoomInAction = action(tr("Увеличить"), "designerZoomIn", QKeySequence::ZoomIn);
-    zoomOutAction = action(tr("Уменьшить"), "designerZoomOut", QKeySequence::ZoomOut);
-    zoomResetAction = action(tr("Масштаб 100 %"), "designerZoom100", QKeySequence(Qt::CTRL | Qt::Key_0));
+    zoomInAction = action(QStringLiteral("Увеличить"), "designerZoomIn", QKeySequence::ZoomIn);
+    zoomOutAction = action(QStringLiteral("Уменьшить"), "designerZoomOut", QKeySequence::ZoomOut);
+    zoomResetAction = action(QStringLiteral("Масштаб 100 %"), "designerZoom100", QKeySequence(Qt::CTRL | Qt::Key_0));
 
     connect(saveAction, &QAction::triggered, this, &ReportDesigner::save);
     connect(saveAsAction, &QAction::triggered, this, [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, tr("Сохранить шаблон как"), m_path, tr("Шаблоны документа (*.fr3)"));
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить шаблон как"), m_path,
+                                                          QStringLiteral("Шаблоны документа (*.fr3)"));
         if (!path.isEmpty())
             saveAs(path);
     });
@@ -206,7 +206,7 @@ void ReportDesigner::buildActions()
 
 void ReportDesigner::buildMenus(QMenuBar *bar)
 {
-    QMenu *file = bar->addMenu(tr("Файл"));
+    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
     file->addAction(saveAction);
     file->addAction(saveAsAction);
     file->addSeparator();
@@ -214,7 +214,7 @@ void ReportDesigner::buildMenus(QMenuBar *bar)
     file->addSeparator();
     file->addAction(closeAction);
 
-    m_editMenu = bar->addMenu(tr("Правка"));
+    m_editMenu = bar->addMenu(QStringLiteral("Правка"));
     m_editMenu->setObjectName(QStringLiteral("designerEditMenu"));
     m_editMenu->addAction(undoAction);
     m_editMenu->addAction(redoAction);
@@ -225,18 +225,18 @@ void ReportDesigner::buildMenus(QMenuBar *bar)
     m_editMenu->addSeparator();
     m_editMenu->addAction(selectAllAction);
 
-    QMenu *insert = bar->addMenu(tr("Вставка"));
+    QMenu *insert = bar->addMenu(QStringLiteral("Вставка"));
     insert->addAction(addTextAction);
     insert->addAction(addPictureAction);
     insert->addAction(addLineAction);
     insert->addAction(addFrameAction);
     insert->addSeparator();
-    QMenu *bands = insert->addMenu(tr("Полоса"));
+    QMenu *bands = insert->addMenu(QStringLiteral("Полоса"));
     const std::pair<ReportBand::Kind, QString> kinds[] = {
-        {ReportBand::Kind::Title, tr("Заголовок отчёта")},
-        {ReportBand::Kind::PageHeader, tr("Заголовок страницы")},
-        {ReportBand::Kind::Data, tr("Данные")},
-        {ReportBand::Kind::PageFooter, tr("Подвал страницы")},
+        {ReportBand::Kind::Title, QStringLiteral("Заголовок отчёта")},
+        {ReportBand::Kind::PageHeader, QStringLiteral("Заголовок страницы")},
+        {ReportBand::Kind::Data, QStringLiteral("Данные")},
+        {ReportBand::Kind::PageFooter, QStringLiteral("Подвал страницы")},
     };
     for (const auto &[kind, text] : kinds) {
         const ReportBand::Kind k = kind;
@@ -244,7 +244,7 @@ void ReportDesigner::buildMenus(QMenuBar *bar)
     }
     insert->addAction(removeBandAction);
 
-    QMenu *align = bar->addMenu(tr("Выравнивание"));
+    QMenu *align = bar->addMenu(QStringLiteral("Выравнивание"));
     align->addAction(alignLeftAction);
     align->addAction(alignRightAction);
     align->addAction(alignTopAction);
@@ -253,7 +253,7 @@ void ReportDesigner::buildMenus(QMenuBar *bar)
     align->addAction(sameWidthAction);
     align->addAction(sameHeightAction);
 
-    QMenu *view = bar->addMenu(tr("Вид"));
+    QMenu *view = bar->addMenu(QStringLiteral("Вид"));
     view->addAction(zoomInAction);
     view->addAction(zoomOutAction);
     view->addAction(zoomResetAction);
@@ -267,14 +267,15 @@ bool ReportDesigner::openFile(const QString &path)
         try {
             report = TemplateFile::load(path);
         } catch (const TemplateError &error) {
-            m_dialogs.message(tr("Шаблон не открыт: %1.\nФайл оставлен без изменений.").arg(error.message()));
+            m_dialogs.message(
+                QStringLiteral("Шаблон не открыт: %1.\nФайл оставлен без изменений.").arg(error.message()));
             return false;
         }
-        m_status->showMessage(tr("Открыт шаблон %1").arg(QDir::toNativeSeparators(path)));
+        m_status->showMessage(QStringLiteral("Открыт шаблон %1").arg(QDir::toNativeSeparators(path)));
     } else {
         report = DesignerScene::newTemplate();
         m_status->showMessage(
-            tr("Файла шаблона нет: новый шаблон будет сохранён в %1").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Файла шаблона нет: новый шаблон будет сохранён в %1").arg(QDir::toNativeSeparators(path)));
     }
     m_scene.reset(report);
     updateTitle();
@@ -286,11 +287,12 @@ bool ReportDesigner::save()
     try {
         TemplateFile::save(m_scene.report(), m_path);
     } catch (const TemplateError &error) {
-        m_dialogs.message(tr("Шаблон не сохранён: %1.\nПрежний файл остался без изменений.").arg(error.message()));
+        m_dialogs.message(
+            QStringLiteral("Шаблон не сохранён: %1.\nПрежний файл остался без изменений.").arg(error.message()));
         return false;
     }
     m_scene.undoStack().setClean();
-    m_status->showMessage(tr("Шаблон сохранён в %1").arg(QDir::toNativeSeparators(m_path)), 5000);
+    m_status->showMessage(QStringLiteral("Шаблон сохранён в %1").arg(QDir::toNativeSeparators(m_path)), 5000);
     updateTitle();
     emit saved();
     return true;
@@ -351,7 +353,7 @@ void ReportDesigner::updateActions()
 
 void ReportDesigner::updateTitle()
 {
-    setWindowTitle(tr("Редактор печати — %1[*]").arg(QDir::toNativeSeparators(m_path)));
+    setWindowTitle(QStringLiteral("Редактор печати — %1[*]").arg(QDir::toNativeSeparators(m_path)));
     setWindowModified(m_scene.isModified());
 }
 
@@ -359,7 +361,8 @@ bool ReportDesigner::maySave()
 {
     if (!m_scene.isModified())
         return true;
-    switch (m_dialogs.questionWithCancel(tr("Редактор печати"), tr("Шаблон изменён. Сохранить изменения?"))) {
+    switch (m_dialogs.questionWithCancel(QStringLiteral("Редактор печати"),
+                                         QStringLiteral("Шаблон изменён. Сохранить изменения?"))) {
     case Dialogs::Answer::Yes:
         return save();
     case Dialogs::Answer::No:
