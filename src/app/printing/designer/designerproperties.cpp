@@ -138,225 +138,233 @@ void DesignerProperties::build()
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-
-    auto group = [&](const QString &caption, const char *name) {
-        auto *g = named(new QGroupBox(caption), name);
-        layout->addWidget(g);
-        return g;
-    };
-
-    geometryGroup = group(QStringLiteral("Положение и размер"), "prop_geometry");
-    {
-        auto *form = new QFormLayout(geometryGroup);
-        prop_x = millimetres("prop_x", -1000, 1000);
-        prop_y = millimetres("prop_y", -1000, 1000);
-        prop_width = millimetres("prop_width", -1000, 1000);
-        prop_height = millimetres("prop_height", -1000, 1000);
-        form->addRow(QStringLiteral("Слева:"), prop_x);
-        form->addRow(QStringLiteral("Сверху:"), prop_y);
-        form->addRow(QStringLiteral("Ширина:"), prop_width);
-        form->addRow(QStringLiteral("Высота:"), prop_height);
-        auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
-            connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
-                m_scene.editObjects(
-                    name, [&](ReportObject &o) { apply(o.rect, v); }, key);
-            });
-        };
-        geometry(prop_x, kX, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
-        geometry(prop_y, kY, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
-        geometry(prop_width, kWidth, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
-        geometry(prop_height, kHeight, QStringLiteral("Изменение размера"),
-                 [](QRectF &r, double v) { r.setHeight(v); });
-    }
-
-    textGroup = group(QStringLiteral("Текст"), "prop_text_group");
-    {
-        auto *box = new QVBoxLayout(textGroup);
-        prop_text = named(new QPlainTextEdit, "prop_text");
-        prop_text->setTabChangesFocus(true);
-        prop_text->setMinimumHeight(70);
-        prop_text->setMaximumHeight(110);
-        box->addWidget(prop_text);
-        prop_insert = named(new QToolButton, "prop_insert");
-        prop_insert->setText(QStringLiteral("Вставить поле"));
-        prop_insert->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(prop_insert);
-        QMenu *variables = menu->addMenu(QStringLiteral("Данные заказа"));
-        for (const QString &name : OrderVariables::names())
-            variables->addAction(name, this, [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
-        QMenu *fields = menu->addMenu(QStringLiteral("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
-        for (const QString &field : lineFields()) {
-            const QString expression = QStringLiteral("[%1.\"%2\"]").arg(OrderDocument::kDataSetName, field);
-            fields->addAction(field, this, [this, expression] { insertExpression(expression); });
-        }
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
-        menu->addAction(QStringLiteral("Номер страницы"), this,
-                        [this] { insertExpression(QStringLiteral("[Page#]")); });
-        menu->addAction(QStringLiteral("Число страниц"), this,
-                        [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
-        prop_insert->setMenu(menu);
-        box->addWidget(prop_insert, 0, Qt::AlignLeft);
-        connect(prop_text, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = prop_text->toPlainText();
-            editText(
-                QStringLiteral("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
-        });
-    }
-
-    fontGroup = group(QStringLiteral("Шрифт"), "prop_font_group");
-    {
-        auto *form = new QFormLayout(fontGroup);
-        prop_font = named(new QFontComboBox, "prop_font");
-        prop_font->setMinimumWidth(120);
-        prop_size = named(new QSpinBox, "prop_size");
-        prop_size->setRange(1, 200);
-        prop_size->setSuffix(QStringLiteral(" px"));
-        prop_size->setKeyboardTracking(false);
-        prop_bold = named(new QCheckBox(QStringLiteral("Жирный")), "prop_bold");
-        prop_italic = named(new QCheckBox(QStringLiteral("Курсив")), "prop_italic");
-        prop_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_color");
-        auto *styles = new QHBoxLayout;
-        styles->addWidget(prop_bold);
-        styles->addWidget(prop_italic);
-        styles->addStretch();
-        form->addRow(QStringLiteral("Шрифт:"), prop_font);
-        form->addRow(QStringLiteral("Размер:"), prop_size);
-        form->addRow(styles);
-        form->addRow(QStringLiteral("Цвет текста:"), prop_color);
-        connect(prop_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-            editText(QStringLiteral("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
-        });
-        connect(prop_size, &QSpinBox::valueChanged, this, [this](int size) {
-            editText(
-                QStringLiteral("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
-        });
-        connect(prop_bold, &QCheckBox::toggled, this,
-                [this](bool on) { editText(QStringLiteral("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
-        connect(prop_italic, &QCheckBox::toggled, this,
-                [this](bool on) { editText(QStringLiteral("Курсив"), [&](ReportObject &o) { o.italic = on; }); });
-        connect(prop_color, &QPushButton::clicked, this, [this] { chooseColour(false); });
-    }
-
-    alignGroup = group(QStringLiteral("Выравнивание"), "prop_align_group");
-    {
-        auto *form = new QFormLayout(alignGroup);
-        prop_halign = named(new QComboBox, "prop_halign");
-        prop_halign->addItems({QStringLiteral("Влево"), QStringLiteral("По центру"), QStringLiteral("Вправо")});
-        prop_valign = named(new QComboBox, "prop_valign");
-        prop_valign->addItems({QStringLiteral("Вверх"), QStringLiteral("По центру"), QStringLiteral("Вниз")});
-        prop_wrap = named(new QCheckBox(QStringLiteral("Переносить по словам")), "prop_wrap");
-        form->addRow(QStringLiteral("По горизонтали:"), prop_halign);
-        form->addRow(QStringLiteral("По вертикали:"), prop_valign);
-        form->addRow(prop_wrap);
-        connect(prop_halign, &QComboBox::currentIndexChanged, this, [this](int i) {
-            editText(QStringLiteral("Выравнивание текста"),
-                     [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
-        });
-        connect(prop_valign, &QComboBox::currentIndexChanged, this, [this](int i) {
-            editText(QStringLiteral("Выравнивание текста"),
-                     [&](ReportObject &o) { o.vAlign = ReportObject::VAlign(i); });
-        });
-        connect(prop_wrap, &QCheckBox::toggled, this, [this](bool on) {
-            editText(QStringLiteral("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; });
-        });
-    }
-
-    frameGroup = group(QStringLiteral("Рамка и фон"), "prop_frame_group");
-    {
-        auto *form = new QFormLayout(frameGroup);
-        prop_frame_left = named(new QCheckBox(QStringLiteral("Слева")), "prop_frame_left");
-        prop_frame_top = named(new QCheckBox(QStringLiteral("Сверху")), "prop_frame_top");
-        prop_frame_right = named(new QCheckBox(QStringLiteral("Справа")), "prop_frame_right");
-        prop_frame_bottom = named(new QCheckBox(QStringLiteral("Снизу")), "prop_frame_bottom");
-        auto *sides = new QGridLayout;
-        sides->addWidget(prop_frame_left, 0, 0);
-        sides->addWidget(prop_frame_top, 0, 1);
-        sides->addWidget(prop_frame_right, 1, 0);
-        sides->addWidget(prop_frame_bottom, 1, 1);
-        form->addRow(QStringLiteral("Линии рамки:"), sides);
-        prop_frame_width = millimetres("prop_frame_width", 0.05, 5);
-        prop_frame_width->setDecimals(2);
-        prop_frame_width->setSingleStep(0.05);
-        form->addRow(QStringLiteral("Толщина:"), prop_frame_width);
-        prop_background = named(new QPushButton(QStringLiteral("Цвет…")), "prop_background");
-        prop_no_background = named(new QPushButton(QStringLiteral("Без фона")), "prop_no_background");
-        auto *background = new QHBoxLayout;
-        background->addWidget(prop_background);
-        background->addWidget(prop_no_background);
-        form->addRow(QStringLiteral("Фон:"), background);
-        const std::pair<QCheckBox *, bool ReportFrame::*> boxes[] = {{prop_frame_left, &ReportFrame::left},
-                                                                     {prop_frame_top, &ReportFrame::top},
-                                                                     {prop_frame_right, &ReportFrame::right},
-                                                                     {prop_frame_bottom, &ReportFrame::bottom}};
-        for (const auto &[box, side] : boxes) {
-            connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
-                editText(QStringLiteral("Рамка"), [&](ReportObject &o) { o.frame.*side = on; });
-            });
-        }
-        connect(prop_frame_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            editText(
-                QStringLiteral("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
-        });
-        connect(prop_background, &QPushButton::clicked, this, [this] { chooseColour(true); });
-        connect(prop_no_background, &QPushButton::clicked, this,
-                [this] { editText(QStringLiteral("Фон"), [](ReportObject &o) { o.background = QColor(); }); });
-    }
-
-    pictureGroup = group(QStringLiteral("Рисунок"), "prop_picture_group");
-    {
-        auto *box = new QVBoxLayout(pictureGroup);
-        prop_load_picture = named(new QPushButton(QStringLiteral("Загрузить рисунок…")), "prop_load_picture");
-        box->addWidget(prop_load_picture);
-        connect(prop_load_picture, &QPushButton::clicked, this, [this] {
-            const QString path =
-                QFileDialog::getOpenFileName(this, QStringLiteral("Загрузка рисунка"), QString(),
-                                             QStringLiteral("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
-            if (!path.isEmpty())
-                loadPicture(path);
-        });
-    }
-
-    lineGroup = group(QStringLiteral("Линия"), "prop_line_group");
-    {
-        auto *form = new QFormLayout(lineGroup);
-        prop_line_width = millimetres("prop_line_width", 0.05, 5);
-        prop_line_width->setDecimals(2);
-        prop_line_width->setSingleStep(0.05);
-        prop_line_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_line_color");
-        form->addRow(QStringLiteral("Толщина:"), prop_line_width);
-        form->addRow(QStringLiteral("Цвет:"), prop_line_color);
-        connect(prop_line_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            m_scene.editObjects(
-                QStringLiteral("Толщина линии"),
-                [&](ReportObject &o) {
-                    if (o.kind == ReportObject::Kind::Line)
-                        o.lineWidth = v;
-                },
-                kLineWidth);
-        });
-        connect(prop_line_color, &QPushButton::clicked, this, &DesignerProperties::chooseLineColour);
-    }
-
-    bandGroup = group(QStringLiteral("Полоса"), "prop_band_group");
-    {
-        auto *form = new QFormLayout(bandGroup);
-        prop_band_height = millimetres("prop_band_height", DesignerScene::kMinSizeMm, 1000);
-        prop_dataset = named(new QComboBox, "prop_dataset");
-        prop_dataset->setEditable(true);
-        prop_dataset->addItems({QString(), OrderDocument::kDataSetName});
-        form->addRow(QStringLiteral("Высота:"), prop_band_height);
-        form->addRow(QStringLiteral("Набор данных:"), prop_dataset);
-        connect(prop_band_height, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-            m_scene.editBand(
-                QStringLiteral("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
-        });
-        connect(prop_dataset, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-            m_scene.editBand(
-                QStringLiteral("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
-        });
-    }
+    for (QGroupBox *group : {buildGeometryGroup(), buildTextGroup(), buildFontGroup(), buildAlignGroup(),
+                             buildFrameGroup(), buildPictureGroup(), buildLineGroup(), buildBandGroup()})
+        layout->addWidget(group);
     layout->addStretch();
+}
+
+QGroupBox *DesignerProperties::buildGeometryGroup()
+{
+    geometryGroup = named(new QGroupBox(QStringLiteral("Положение и размер")), "prop_geometry");
+    auto *form = new QFormLayout(geometryGroup);
+    prop_x = millimetres("prop_x", -1000, 1000);
+    prop_y = millimetres("prop_y", -1000, 1000);
+    prop_width = millimetres("prop_width", -1000, 1000);
+    prop_height = millimetres("prop_height", -1000, 1000);
+    form->addRow(QStringLiteral("Слева:"), prop_x);
+    form->addRow(QStringLiteral("Сверху:"), prop_y);
+    form->addRow(QStringLiteral("Ширина:"), prop_width);
+    form->addRow(QStringLiteral("Высота:"), prop_height);
+    auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
+            m_scene.editObjects(
+                name, [&](ReportObject &o) { apply(o.rect, v); }, key);
+        });
+    };
+    geometry(prop_x, kX, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
+    geometry(prop_y, kY, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
+    geometry(prop_width, kWidth, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
+    geometry(prop_height, kHeight, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setHeight(v); });
+    return geometryGroup;
+}
+
+QGroupBox *DesignerProperties::buildTextGroup()
+{
+    textGroup = named(new QGroupBox(QStringLiteral("Текст")), "prop_text_group");
+    auto *box = new QVBoxLayout(textGroup);
+    prop_text = named(new QPlainTextEdit, "prop_text");
+    prop_text->setTabChangesFocus(true);
+    prop_text->setMinimumHeight(70);
+    prop_text->setMaximumHeight(110);
+    box->addWidget(prop_text);
+    prop_insert = named(new QToolButton, "prop_insert");
+    prop_insert->setText(QStringLiteral("Вставить поле"));
+    prop_insert->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(prop_insert);
+    QMenu *variables = menu->addMenu(QStringLiteral("Данные заказа"));
+    for (const QString &name : OrderVariables::names())
+        variables->addAction(name, this, [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
+    QMenu *fields = menu->addMenu(QStringLiteral("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
+    for (const QString &field : lineFields()) {
+        const QString expression = QStringLiteral("[%1.\"%2\"]").arg(OrderDocument::kDataSetName, field);
+        fields->addAction(field, this, [this, expression] { insertExpression(expression); });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
+    menu->addAction(QStringLiteral("Номер страницы"), this, [this] { insertExpression(QStringLiteral("[Page#]")); });
+    menu->addAction(QStringLiteral("Число страниц"), this,
+                    [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
+    prop_insert->setMenu(menu);
+    box->addWidget(prop_insert, 0, Qt::AlignLeft);
+    connect(prop_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = prop_text->toPlainText();
+        editText(
+            QStringLiteral("Изменение текста"), [&](ReportObject &o) { o.text = text; }, kText);
+    });
+    return textGroup;
+}
+
+QGroupBox *DesignerProperties::buildFontGroup()
+{
+    fontGroup = named(new QGroupBox(QStringLiteral("Шрифт")), "prop_font_group");
+    auto *form = new QFormLayout(fontGroup);
+    prop_font = named(new QFontComboBox, "prop_font");
+    prop_font->setMinimumWidth(120);
+    prop_size = named(new QSpinBox, "prop_size");
+    prop_size->setRange(1, 200);
+    prop_size->setSuffix(QStringLiteral(" px"));
+    prop_size->setKeyboardTracking(false);
+    prop_bold = named(new QCheckBox(QStringLiteral("Жирный")), "prop_bold");
+    prop_italic = named(new QCheckBox(QStringLiteral("Курсив")), "prop_italic");
+    prop_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_color");
+    auto *styles = new QHBoxLayout;
+    styles->addWidget(prop_bold);
+    styles->addWidget(prop_italic);
+    styles->addStretch();
+    form->addRow(QStringLiteral("Шрифт:"), prop_font);
+    form->addRow(QStringLiteral("Размер:"), prop_size);
+    form->addRow(styles);
+    form->addRow(QStringLiteral("Цвет текста:"), prop_color);
+    connect(prop_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
+        editText(QStringLiteral("Шрифт"), [&](ReportObject &o) { o.fontFamily = font.family(); });
+    });
+    connect(prop_size, &QSpinBox::valueChanged, this, [this](int size) {
+        editText(
+            QStringLiteral("Размер шрифта"), [&](ReportObject &o) { o.fontSize = size; }, kSize);
+    });
+    connect(prop_bold, &QCheckBox::toggled, this,
+            [this](bool on) { editText(QStringLiteral("Жирный шрифт"), [&](ReportObject &o) { o.bold = on; }); });
+    connect(prop_italic, &QCheckBox::toggled, this,
+            [this](bool on) { editText(QStringLiteral("Курсив"), [&](ReportObject &o) { o.italic = on; }); });
+    connect(prop_color, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    return fontGroup;
+}
+
+QGroupBox *DesignerProperties::buildAlignGroup()
+{
+    alignGroup = named(new QGroupBox(QStringLiteral("Выравнивание")), "prop_align_group");
+    auto *form = new QFormLayout(alignGroup);
+    prop_halign = named(new QComboBox, "prop_halign");
+    prop_halign->addItems({QStringLiteral("Влево"), QStringLiteral("По центру"), QStringLiteral("Вправо")});
+    prop_valign = named(new QComboBox, "prop_valign");
+    prop_valign->addItems({QStringLiteral("Вверх"), QStringLiteral("По центру"), QStringLiteral("Вниз")});
+    prop_wrap = named(new QCheckBox(QStringLiteral("Переносить по словам")), "prop_wrap");
+    form->addRow(QStringLiteral("По горизонтали:"), prop_halign);
+    form->addRow(QStringLiteral("По вертикали:"), prop_valign);
+    form->addRow(prop_wrap);
+    connect(prop_halign, &QComboBox::currentIndexChanged, this, [this](int i) {
+        editText(QStringLiteral("Выравнивание текста"), [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
+    });
+    connect(prop_valign, &QComboBox::currentIndexChanged, this, [this](int i) {
+        editText(QStringLiteral("Выравнивание текста"), [&](ReportObject &o) { o.vAlign = ReportObject::VAlign(i); });
+    });
+    connect(prop_wrap, &QCheckBox::toggled, this, [this](bool on) {
+        editText(QStringLiteral("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; });
+    });
+    return alignGroup;
+}
+
+QGroupBox *DesignerProperties::buildFrameGroup()
+{
+    frameGroup = named(new QGroupBox(QStringLiteral("Рамка и фон")), "prop_frame_group");
+    auto *form = new QFormLayout(frameGroup);
+    prop_frame_left = named(new QCheckBox(QStringLiteral("Слева")), "prop_frame_left");
+    prop_frame_top = named(new QCheckBox(QStringLiteral("Сверху")), "prop_frame_top");
+    prop_frame_right = named(new QCheckBox(QStringLiteral("Справа")), "prop_frame_right");
+    prop_frame_bottom = named(new QCheckBox(QStringLiteral("Снизу")), "prop_frame_bottom");
+    auto *sides = new QGridLayout;
+    sides->addWidget(prop_frame_left, 0, 0);
+    sides->addWidget(prop_frame_top, 0, 1);
+    sides->addWidget(prop_frame_right, 1, 0);
+    sides->addWidget(prop_frame_bottom, 1, 1);
+    form->addRow(QStringLiteral("Линии рамки:"), sides);
+    prop_frame_width = millimetres("prop_frame_width", 0.05, 5);
+    prop_frame_width->setDecimals(2);
+    prop_frame_width->setSingleStep(0.05);
+    form->addRow(QStringLiteral("Толщина:"), prop_frame_width);
+    prop_background = named(new QPushButton(QStringLiteral("Цвет…")), "prop_background");
+    prop_no_background = named(new QPushButton(QStringLiteral("Без фона")), "prop_no_background");
+    auto *background = new QHBoxLayout;
+    background->addWidget(prop_background);
+    background->addWidget(prop_no_background);
+    form->addRow(QStringLiteral("Фон:"), background);
+    const std::pair<QCheckBox *, bool ReportFrame::*> boxes[] = {{prop_frame_left, &ReportFrame::left},
+                                                                 {prop_frame_top, &ReportFrame::top},
+                                                                 {prop_frame_right, &ReportFrame::right},
+                                                                 {prop_frame_bottom, &ReportFrame::bottom}};
+    for (const auto &[box, side] : boxes) {
+        connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
+            editText(QStringLiteral("Рамка"), [&](ReportObject &o) { o.frame.*side = on; });
+        });
+    }
+    connect(prop_frame_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        editText(
+            QStringLiteral("Толщина рамки"), [&](ReportObject &o) { o.lineWidth = v; }, kFrameWidth);
+    });
+    connect(prop_background, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    connect(prop_no_background, &QPushButton::clicked, this,
+            [this] { editText(QStringLiteral("Фон"), [](ReportObject &o) { o.background = QColor(); }); });
+    return frameGroup;
+}
+
+QGroupBox *DesignerProperties::buildPictureGroup()
+{
+    pictureGroup = named(new QGroupBox(QStringLiteral("Рисунок")), "prop_picture_group");
+    auto *box = new QVBoxLayout(pictureGroup);
+    prop_load_picture = named(new QPushButton(QStringLiteral("Загрузить рисунок…")), "prop_load_picture");
+    box->addWidget(prop_load_picture);
+    connect(prop_load_picture, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Загрузка рисунка"), QString(),
+                                                          QStringLiteral("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
+        if (!path.isEmpty())
+            loadPicture(path);
+    });
+    return pictureGroup;
+}
+
+QGroupBox *DesignerProperties::buildLineGroup()
+{
+    lineGroup = named(new QGroupBox(QStringLiteral("Линия")), "prop_line_group");
+    auto *form = new QFormLayout(lineGroup);
+    prop_line_width = millimetres("prop_line_width", 0.05, 5);
+    prop_line_width->setDecimals(2);
+    prop_line_width->setSingleStep(0.05);
+    prop_line_color = named(new QPushButton(QStringLiteral("Цвет…")), "prop_line_color");
+    form->addRow(QStringLiteral("Толщина:"), prop_line_width);
+    form->addRow(QStringLiteral("Цвет:"), prop_line_color);
+    connect(prop_line_width, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        m_scene.editObjects(
+            QStringLiteral("Толщина линии"),
+            [&](ReportObject &o) {
+                if (o.kind == ReportObject::Kind::Line)
+                    o.lineWidth = v;
+            },
+            kLineWidth);
+    });
+    connect(prop_line_color, &QPushButton::clicked, this, &DesignerProperties::chooseLineColour);
+    return lineGroup;
+}
+
+QGroupBox *DesignerProperties::buildBandGroup()
+{
+    bandGroup = named(new QGroupBox(QStringLiteral("Полоса")), "prop_band_group");
+    auto *form = new QFormLayout(bandGroup);
+    prop_band_height = millimetres("prop_band_height", DesignerScene::kMinSizeMm, 1000);
+    prop_dataset = named(new QComboBox, "prop_dataset");
+    prop_dataset->setEditable(true);
+    prop_dataset->addItems({QString(), OrderDocument::kDataSetName});
+    form->addRow(QStringLiteral("Высота:"), prop_band_height);
+    form->addRow(QStringLiteral("Набор данных:"), prop_dataset);
+    connect(prop_band_height, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        m_scene.editBand(
+            QStringLiteral("Высота полосы"), [&](ReportBand &b) { b.height = v; }, kBandHeight);
+    });
+    connect(prop_dataset, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        m_scene.editBand(
+            QStringLiteral("Набор данных"), [&](ReportBand &b) { b.dataSet = text.trimmed(); }, kDataSet);
+    });
+    return bandGroup;
 }
 
 const ReportObject *DesignerProperties::firstOf(ReportObject::Kind kind) const

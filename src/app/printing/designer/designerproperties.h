@@ -55,6 +55,15 @@ public:
 
 private:
     void build();
+    // One builder per group box of the panel; each makes its fields and connects them.
+    QGroupBox *buildGeometryGroup();
+    QGroupBox *buildTextGroup();
+    QGroupBox *buildFontGroup();
+    QGroupBox *buildAlignGroup();
+    QGroupBox *buildFrameGroup();
+    QGroupBox *buildPictureGroup();
+    QGroupBox *buildLineGroup();
+    QGroupBox *buildBandGroup();
     void refresh();
     void editText(const QString &name, const std::function<void(ReportObject &)> &edit, int mergeKey = 0);
     void chooseColour(bool background);
