@@ -112,6 +112,7 @@ private slots:
     void rubberBandAlignCopyPasteDelete();
     void panelChangesTextFontAndFrame();
     void picturesComeFromPngAndJpegFiles();
+    void filesAndColoursAreChosenThroughTheDialogs();
     void bandsAreAddedAndRemoved();
     void saveWritesTheFileAndReloadsEqual();
     void closingAsksAboutUnsavedChanges_data();
@@ -389,6 +390,46 @@ void TestReportDesigner::picturesComeFromPngAndJpegFiles()
     // Saved inside the template.
     QVERIFY(d.window.save());
     QCOMPARE(TemplateFile::load(d.path).bands.at(logo.band).objects.at(logo.object).picture, stored);
+}
+
+void TestReportDesigner::filesAndColoursAreChosenThroughTheDialogs()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    DesignerProperties *panel = d.window.properties();
+    const Ref heading = find(scene, QStringLiteral("Heading"));
+    d.click(heading);
+    d.dialogs.colours.enqueue(QColor(0xc0, 0x10, 0x10));
+    panel->prop_color->click();
+    QCOMPARE(scene.object(heading).color, QColor(0xc0, 0x10, 0x10));
+    // Cancelled: nothing changes.
+    panel->prop_background->click();
+    QVERIFY(!scene.object(heading).background.isValid());
+    QCOMPARE(d.dialogs.shown.size(), 2);
+    QCOMPARE(d.dialogs.shown.at(0).kind, QStringLiteral("colour"));
+    QCOMPARE(d.dialogs.shown.at(0).caption, QStringLiteral("Цвет текста"));
+    QCOMPARE(d.dialogs.shown.at(1).caption, QStringLiteral("Цвет фона"));
+
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString png = d.dir.filePath(QStringLiteral("logo.png"));
+    QVERIFY(image.save(png, "PNG"));
+    const Ref logo = find(scene, QStringLiteral("Logo"));
+    d.click(logo);
+    d.dialogs.files.enqueue(png);
+    panel->prop_load_picture->click();
+    QCOMPARE(d.dialogs.shown.last().kind, QStringLiteral("open"));
+    QCOMPARE(scene.object(logo).picture, fileBytes(png));
+
+    // "Сохранить как" offers the template's own file; the chosen one becomes its file.
+    const QString other = d.dir.filePath(QStringLiteral("копия.fr3"));
+    d.dialogs.files.enqueue(other);
+    d.window.saveAsAction->trigger();
+    QCOMPARE(d.dialogs.shown.last().kind, QStringLiteral("save"));
+    QCOMPARE(d.dialogs.shown.last().text, d.path);
+    QCOMPARE(d.window.filePath(), other);
+    QVERIFY(TemplateFile::load(other) == scene.report());
 }
 
 void TestReportDesigner::bandsAreAddedAndRemoved()

@@ -12,6 +12,11 @@ QString Dialogs::saveFileName(const QString &, const QString &, const QString &)
     return {};
 }
 
+QColor Dialogs::colour(const QString &, const QColor &)
+{
+    return {};
+}
+
 int Dialogs::exec(QDialog &)
 {
     return QDialog::Rejected;

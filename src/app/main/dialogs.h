@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QDialog;
@@ -30,6 +31,9 @@ public:
     // Dialogs that show no files answer as if cancelled.
     virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter);
     virtual QString saveFileName(const QString &caption, const QString &suggested, const QString &filter);
+    // A colour chosen by the user, starting from the initial one; an invalid colour
+    // when cancelled. Dialogs that show no colours answer as if cancelled.
+    virtual QColor colour(const QString &caption, const QColor &initial);
     // Shows one of the program's own modal windows and gives back its result
     // (QDialog::Accepted or QDialog::Rejected); rejected where no window is shown.
     virtual int exec(QDialog &dialog);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -59,6 +60,11 @@ QString QtDialogs::openFileName(const QString &caption, const QString &folder, c
 QString QtDialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
+QColor QtDialogs::colour(const QString &caption, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, QApplication::activeWindow(), caption);
 }
 
 int QtDialogs::exec(QDialog &dialog)

@@ -8,8 +8,8 @@
 #include <functional>
 
 // Dialogs for tests: records every box shown and answers questions and input
-// boxes from queues (No and the initial text when a queue is empty). File dialogs
-// answer from their own queue (cancelled when it is empty); the program's modal
+// boxes from queues (No and the initial text when a queue is empty). File and
+// colour dialogs answer from their own queues (cancelled when empty); the program's modal
 // windows go to onModal, which may look at them and press their buttons, and
 // are rejected when it is not set.
 class ScriptedDialogs : public Dialogs
@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind;  // "message", "question", "input", "error", "open", "save" or "modal"
+        QString kind;  // "message", "question", "input", "error", "open", "save", "colour" or "modal"
         QString caption;
         QString text;
         QString details = {};  // behind the box's details button
@@ -49,6 +49,11 @@ public:
         shown.append({QStringLiteral("save"), caption, suggested});
         return files.isEmpty() ? QString() : files.dequeue();
     }
+    QColor colour(const QString &caption, const QColor &initial) override
+    {
+        shown.append({QStringLiteral("colour"), caption, initial.name()});
+        return colours.isEmpty() ? QColor() : colours.dequeue();
+    }
     int exec(QDialog &dialog) override
     {
         shown.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
@@ -79,6 +84,7 @@ public:
     QQueue<bool> answers;
     QQueue<QString> inputs;
     QQueue<QString> files;
+    QQueue<QColor> colours;  // cancelled when empty
     std::function<int(QDialog &)> onModal;
     // Answers of the questions with Cancel; Cancel when empty.
     QQueue<Answer> choices;

@@ -6,12 +6,10 @@
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -315,8 +313,8 @@ QGroupBox *DesignerProperties::buildPictureGroup()
     prop_load_picture = named(new QPushButton(QStringLiteral("Загрузить рисунок…")), "prop_load_picture");
     box->addWidget(prop_load_picture);
     connect(prop_load_picture, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Загрузка рисунка"), QString(),
-                                                          QStringLiteral("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
+        const QString path = m_dialogs.openFileName(QStringLiteral("Загрузка рисунка"), QString(),
+                                                    QStringLiteral("Рисунки PNG и JPEG (*.png *.jpg *.jpeg)"));
         if (!path.isEmpty())
             loadPicture(path);
     });
@@ -477,7 +475,7 @@ void DesignerProperties::chooseColour(bool background)
     const QColor initial =
         background ? (text->background.isValid() ? text->background : QColor(Qt::white)) : text->color;
     const QColor colour =
-        QColorDialog::getColor(initial, this, background ? QStringLiteral("Цвет фона") : QStringLiteral("Цвет текста"));
+        m_dialogs.colour(background ? QStringLiteral("Цвет фона") : QStringLiteral("Цвет текста"), initial);
     if (!colour.isValid())
         return;
     if (background)
@@ -491,7 +489,7 @@ void DesignerProperties::chooseLineColour()
     const ReportObject *line = firstOf(ReportObject::Kind::Line);
     if (!line)
         return;
-    const QColor colour = QColorDialog::getColor(line->color, this, QStringLiteral("Цвет линии"));
+    const QColor colour = m_dialogs.colour(QStringLiteral("Цвет линии"), line->color);
     if (!colour.isValid())
         return;
     m_scene.editObjects(QStringLiteral("Цвет линии"), [&](ReportObject &o) {

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -173,8 +172,8 @@ void ReportDesigner::buildActions()
 
     connect(saveAction, &QAction::triggered, this, &ReportDesigner::save);
     connect(saveAsAction, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить шаблон как"), m_path,
-                                                          QStringLiteral("Шаблоны документа (*.fr3)"));
+        const QString path = m_dialogs.saveFileName(QStringLiteral("Сохранить шаблон как"), m_path,
+                                                    QStringLiteral("Шаблоны документа (*.fr3)"));
         if (!path.isEmpty())
             saveAs(path);
     });
