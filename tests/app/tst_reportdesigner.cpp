@@ -7,6 +7,8 @@
 #include "printing/designer/designercanvas.h"
 #include "printing/designer/designerproperties.h"
 #include "printing/designer/reportdesigner.h"
+#include "printing/pagesetupdialog.h"
+#include "reportdocument.h"
 #include "templatefile.h"
 #include "../core/support/files.h"
 
@@ -16,6 +18,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -118,6 +124,14 @@ private slots:
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
     void geometryIsRemembered();
+    void pasteStaysInsideTheBand();
+    void movesOffThePageAreRefused();
+    void shiftClickAddsToTheSelection();
+    void emptyPartOfAWideTextIsNotDragged();
+    void growingTextIsAsTallAsInPrint_data();
+    void growingTextIsAsTallAsInPrint();
+    void everyObjectShowsAnOutline();
+    void pageSetupFieldCaptionsAndSteadyToolBar();
     void btn5EditsTheTemplateTheNextPrintUses();
     void printPreviewOffersTheDesignerByRole_data();
     void printPreviewOffersTheDesignerByRole();
@@ -337,12 +351,12 @@ void TestReportDesigner::panelChangesTextFontAndFrame()
     panel->prop_size->setValue(16);
     panel->prop_italic->setChecked(true);
     panel->prop_frame_bottom->setChecked(true);
-    panel->prop_x->setValue(12.5);
+    panel->prop_x->setValue(6.5);  // the 280 mm wide line still inside the margins
     const ReportObject &o = scene.object(customer);
     QCOMPARE(o.fontSize, 16);
     QVERIFY(o.italic);
     QVERIFY(o.frame.bottom && !o.frame.left && !o.frame.top && !o.frame.right);
-    QCOMPARE(o.rect.x(), 12.5);
+    QCOMPARE(o.rect.x(), 6.5);
 
     // The typing is one step; each other change is one more.
     QCOMPARE(scene.undoStack().count(), 5);
@@ -410,6 +424,13 @@ void TestReportDesigner::filesAndColoursAreChosenThroughTheDialogs()
     QCOMPARE(d.dialogs.shown.at(0).kind, QStringLiteral("colour"));
     QCOMPARE(d.dialogs.shown.at(0).caption, QStringLiteral("Цвет текста"));
     QCOMPARE(d.dialogs.shown.at(1).caption, QStringLiteral("Цвет фона"));
+    // Enter in a field confirms it and opens nothing.
+    panel->prop_size->setFocus();
+    panel->prop_size->selectAll();
+    QTest::keyClicks(panel->prop_size, QStringLiteral("15"));
+    QTest::keyClick(panel->prop_size, Qt::Key_Return);
+    QCOMPARE(scene.object(heading).fontSize, 15);
+    QCOMPARE(d.dialogs.shown.size(), 2);
 
     QImage image(30, 10, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
@@ -520,7 +541,7 @@ void TestReportDesigner::closingAsksAboutUnsavedChanges()
     d.window.show();
 
     d.scene().selectAll();
-    QTest::keyClick(d.canvas(), Qt::Key_Right);
+    QTest::keyClick(d.canvas(), Qt::Key_Down);  // the whole template: its right edge is at the margin
     d.dialogs.choices.enqueue(Dialogs::Answer(answer));
     QTest::keyClick(&d.window, Qt::Key_Escape);
     QCOMPARE(d.dialogs.shown.size(), 1);
@@ -645,6 +666,245 @@ void TestReportDesigner::printPreviewOffersTheDesignerByRole()
     });
     app.main().fields->btn4->click();
     QCOMPARE(visible, offered);
+}
+
+void TestReportDesigner::pasteStaysInsideTheBand()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    // The column headings, 10 mm high at 32 mm in the title.
+    QList<Ref> headings;
+    for (int i = 1; i <= 14; ++i)
+        headings.append(find(scene, QStringLiteral("Head%1").arg(i)));
+    scene.select(headings);
+    d.window.copyAction->trigger();
+
+    // Into a new page header of 10 mm: at its top, not 32 mm down over the rows.
+    scene.addBand(ReportBand::Kind::PageHeader);
+    const int header = scene.currentBand();
+    QCOMPARE(scene.report().bands.at(header).height, 10.0);
+    d.window.pasteAction->trigger();
+    QCOMPARE(scene.report().bands.at(header).objects.size(), 14);
+    for (const ReportObject &o : scene.report().bands.at(header).objects) {
+        QCOMPARE(o.rect.top(), 0.0);
+        QVERIFY(o.rect.bottom() <= 10 + 1e-9);
+    }
+    QCOMPARE(scene.report().bands.at(header).objects.first().rect.left(), 1.0);
+
+    // From the canvas's menu: three headings where it was opened, kept inside the
+    // band's height.
+    scene.select({headings.at(1), headings.at(2), headings.at(3)});
+    d.window.copyAction->trigger();
+    const int data = find(scene, QStringLiteral("Cell1")).band;
+    const QRectF rows = scene.bandRect(data);
+    auto pasteFromMenu = [&](const QPointF &sheet) {
+        QTimer::singleShot(0, &d.window, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            menu->close();
+            d.window.pasteAction->trigger();
+        });
+        const QPoint at = d.at(sheet);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, d.canvas()->mapToGlobal(at));
+        QApplication::sendEvent(d.canvas(), &event);
+    };
+    pasteFromMenu(rows.topLeft() + QPointF(50.2, 2.7));
+    QCOMPARE(scene.selection().size(), 3);
+    QCOMPARE(scene.selection().first().band, data);
+    QCOMPARE(scene.object(scene.selection().first()).rect.topLeft(), QPointF(50, 3));
+    pasteFromMenu(rows.bottomLeft() + QPointF(20, -1));
+    for (const Ref &ref : scene.selection())
+        QVERIFY(scene.object(ref).rect.bottom() <= rows.height() + 1e-9);
+    QCOMPARE(scene.object(scene.selection().first()).rect.left(), 20.0);
+}
+
+void TestReportDesigner::movesOffThePageAreRefused()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    const double width = scene.room().width();  // 287 mm inside the margins
+    QCOMPARE(width, 287.0);
+    const Ref heading = find(scene, QStringLiteral("Heading"));  // 90, 5, 190 × 6
+    // Dragged 150 mm to the left, it stops at the left edge.
+    const QPoint from = d.inside(heading);
+    d.drag(from, from - QPoint(int(150 * d.canvas()->scale()), 0));
+    QCOMPARE(scene.object(heading).rect.left(), 0.0);
+    QCOMPARE(scene.object(heading).rect.width(), 190.0);
+    // At the edge an arrow further is refused: nothing changes, no step.
+    const int steps = scene.undoStack().count();
+    QTest::keyClick(d.canvas(), Qt::Key_Left);
+    QCOMPARE(scene.object(heading).rect.left(), 0.0);
+    QCOMPARE(scene.undoStack().count(), steps);
+    // Dragged far right, its right edge stops at the right margin.
+    d.drag(d.inside(heading), d.inside(heading) + QPoint(int(300 * d.canvas()->scale()), 0));
+    QCOMPARE(scene.object(heading).rect.right(), width);
+    // Widened there, it does not grow past it.
+    QTest::keyClick(d.canvas(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(scene.object(heading).rect.right(), width);
+    QCOMPARE(scene.object(heading).rect.width(), 190.0);
+    // The handle does not take it off the page either.
+    d.drag(d.at(scene.objectRect(heading).bottomLeft()),
+           d.at(scene.objectRect(heading).bottomLeft() + QPointF(-250, 0)));
+    QCOMPARE(scene.object(heading).rect.left(), 0.0);
+    // A place typed into the panel stops at the edge, and the panel shows where.
+    d.window.properties()->prop_x->setValue(500);
+    QCOMPARE(scene.object(heading).rect.right(), width);
+    QCOMPARE(d.window.properties()->prop_x->value(), width - scene.object(heading).rect.width());
+}
+
+void TestReportDesigner::shiftClickAddsToTheSelection()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    const Ref heading = find(d.scene(), QStringLiteral("Heading"));
+    const Ref customer = find(d.scene(), QStringLiteral("Customer"));
+    const Ref address = find(d.scene(), QStringLiteral("Address"));
+    d.click(heading);
+    d.click(customer, Qt::ShiftModifier);
+    d.click(address, Qt::ShiftModifier);
+    QCOMPARE(d.scene().selection(), (QList<Ref>{heading, customer, address}));
+    d.click(customer, Qt::ShiftModifier);
+    QCOMPARE(d.scene().selection(), (QList<Ref>{heading, address}));
+    QVERIFY(d.window.alignLeftAction->isEnabled());
+}
+
+void TestReportDesigner::emptyPartOfAWideTextIsNotDragged()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    // "Дата расчётов:[date_order]" takes 40 mm of its 280 mm line.
+    const Ref date = find(scene, QStringLiteral("DateLine"));
+    const QRectF before = scene.object(date).rect;
+    const QPointF empty = scene.objectRect(date).topLeft() + QPointF(250, 2.5);
+    d.drag(d.at(empty), d.at(empty - QPointF(217, 0)));
+    QCOMPARE(scene.object(date).rect, before);
+    QVERIFY(!scene.isModified());
+    // A click there selects it; selected, it moves by any part of it.
+    QTest::mouseClick(d.canvas(), Qt::LeftButton, {}, d.at(empty));
+    QCOMPARE(scene.selection(), QList<Ref>{date});
+    d.drag(d.at(empty), d.at(empty + QPointF(0, 3)));
+    QCOMPARE(scene.object(date).rect.top(), before.top() + 3);
+    // Its text is taken at once.
+    scene.select({});
+    d.drag(d.inside(date), d.inside(date) + QPoint(0, int(2 * d.canvas()->scale())));
+    QCOMPARE(scene.object(date).rect.top(), before.top() + 5);
+}
+
+void TestReportDesigner::growingTextIsAsTallAsInPrint_data()
+{
+    QTest::addColumn<bool>("grow");
+    QTest::newRow("grows with its content") << true;
+    QTest::newRow("cut at its edges") << false;
+}
+
+void TestReportDesigner::growingTextIsAsTallAsInPrint()
+{
+    QFETCH(bool, grow);
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    // The seller's block in a larger font no longer fits its 41 mm.
+    const Ref seller = find(scene, QStringLiteral("Seller"));
+    d.click(seller);
+    d.window.properties()->prop_size->setValue(18);
+    if (d.window.properties()->prop_grow->isChecked() != grow)
+        d.window.properties()->prop_grow->click();
+    QCOMPARE(scene.object(seller).grow, grow);
+
+    ReportDocument print(
+        scene.report(),
+        ExpressionEvaluator([](const QString &) { return std::optional<QString>(QStringLiteral("1")); }, {}));
+    print.build();
+    const QList<PlacedBand> &bands = print.bandsOn(0);
+    QList<PlacedObject> footer = print.objectsOf(bands.last(), 0);
+    const PlacedObject printed = footer.at(seller.object);
+    QCOMPARE(printed.object->name, QStringLiteral("Seller"));
+
+    const QRectF shown = scene.shownRect(seller);
+    QCOMPARE(shown.height(), printed.rect.height());
+    if (grow) {
+        QVERIFY2(shown.height() > 45, qPrintable(QString::number(shown.height())));
+        QVERIFY(!scene.overflows(seller));
+    } else {
+        QCOMPARE(shown.height(), 41.0);
+        QVERIFY(scene.overflows(seller));
+    }
+}
+
+void TestReportDesigner::everyObjectShowsAnOutline()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    d.window.canvas()->setZoom(1.0);
+    const QImage shot = d.canvas()->grab().toImage();
+    // The right edge of the unframed 280 mm date line, far from its text.
+    const QRectF date = d.scene().objectRect(find(d.scene(), QStringLiteral("DateLine")));
+    const QPoint edge = d.at(QPointF(date.right(), date.center().y()));
+    bool marked = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        marked = marked || qGray(shot.pixel(edge + QPoint(dx, 0))) < 235;
+    QVERIFY(marked);
+}
+
+void TestReportDesigner::pageSetupFieldCaptionsAndSteadyToolBar()
+{
+    Designer d;
+    QVERIFY(d.opened);
+    DesignerScene &scene = d.scene();
+    d.dialogs.onModal = [](QDialog &dialog) {
+        auto *setup = qobject_cast<PageSetupDialog *>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->portraitButton->click();
+        setup->marginLeft->setValue(12);
+        return int(QDialog::Accepted);
+    };
+    d.window.pageSetupAction->trigger();
+    QVERIFY(!scene.report().page.landscape);
+    QCOMPARE(scene.report().page.marginLeft, 12.0);
+    QCOMPARE(d.window.undoAction->text(), QStringLiteral("Отменить Параметры страницы"));
+
+    // The tool bar's undo keeps its caption; the buttons after it stay in place.
+    auto *tools = d.window.findChild<QToolBar *>(QStringLiteral("designerTools"));
+    QWidget *addText = tools->widgetForAction(d.window.addTextAction);
+    const QPoint place = addText->pos();
+    const Ref heading = find(scene, QStringLiteral("Heading"));
+    d.click(heading);
+    QTest::keyClick(d.canvas(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    auto *undoTool = d.window.findChild<QAction *>(QStringLiteral("designerUndoTool"));
+    QCOMPARE(undoTool->text(), QStringLiteral("Отменить"));
+    QCOMPARE(undoTool->toolTip(), QStringLiteral("Отменить Перемещение"));
+    QCOMPARE(addText->pos(), place);
+    undoTool->trigger();
+    undoTool->trigger();
+    QVERIFY(scene.report().page.landscape);
+    QVERIFY(!undoTool->isEnabled());
+
+    // The field menu names each field in Russian beside its name.
+    d.click(heading);
+    QMenu *menu = d.window.properties()->prop_insert->menu();
+    QAction *total = nullptr;
+    for (QAction *group : menu->actions()) {
+        if (!group->menu())
+            continue;
+        for (QAction *field : group->menu()->actions()) {
+            if (field->text() == QStringLiteral("Итого с покраской — itogo_all"))
+                total = field;
+        }
+    }
+    QVERIFY(total);
+    d.window.properties()->prop_text->selectAll();
+    total->trigger();
+    QCOMPARE(scene.object(heading).text, QStringLiteral("[itogo_all]"));
+
+    // Saving keeps the note at the top of the delivered file.
+    QVERIFY(d.window.save());
+    const QByteArray saved = fileBytes(d.path);
+    QVERIFY2(saved.contains("?>\n<!-- The order document"), saved.left(200).constData());
 }
 
 QTEST_MAIN(TestReportDesigner)

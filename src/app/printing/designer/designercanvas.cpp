@@ -5,10 +5,12 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -130,25 +132,26 @@ const QImage &DesignerCanvas::pictureOf(const QByteArray &png)
     return *it;
 }
 
-void DesignerCanvas::paintObject(QPainter &painter, const ReportObject &o)
+void DesignerCanvas::paintObject(QPainter &painter, const DesignerScene::Ref &ref)
 {
-    const QRectF r = toPx(o.rect);
+    const ReportObject &o = m_scene.object(ref);
+    const QRectF shown = m_scene.shownRect(ref);
+    const QRectF r = toPx(shown);
+    const bool selected = m_scene.isSelected(ref);
+    // A faint outline shows where an object is, framed or not.
+    auto outline = [&](const QRectF &area) {
+        painter.save();
+        painter.setPen(QPen(QColor(0xb8, 0xb8, 0xc0), 0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area);
+        painter.restore();
+    };
     switch (o.kind) {
     case ReportObject::Kind::Text:
-        // The template's expressions are longer than what they print: they are
-        // cut at the object's edges instead of running over their neighbours.
-        painter.save();
-        painter.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+        // Drawn as it prints: cut at its edges, at the height its sample grows it to.
         TextBox::paint(painter, o, o.text, r);
-        painter.restore();
-        // An empty text without frame or background would be invisible here.
-        if (o.text.isEmpty() && !o.frame && !o.background.isValid()) {
-            painter.save();
-            painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 0, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-            painter.restore();
-        }
+        if (!selected && !o.frame.all())
+            outline(r);
         break;
     case ReportObject::Kind::Picture: {
         const QImage &image = pictureOf(o.picture);
@@ -167,6 +170,8 @@ void DesignerCanvas::paintObject(QPainter &painter, const ReportObject &o)
         painter.drawImage(QRectF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2,
                                  size.width(), size.height()),
                           image);
+        if (!selected)
+            outline(r);
         break;
     }
     case ReportObject::Kind::Line: {
@@ -178,6 +183,20 @@ void DesignerCanvas::paintObject(QPainter &painter, const ReportObject &o)
         painter.restore();
         break;
     }
+    }
+    if (m_scene.overflows(ref)) {
+        // What will be cut: a red edge and a corner mark.
+        const QRectF n = r.normalized();
+        painter.save();
+        painter.setPen(QPen(QColor(0xd0, 0x20, 0x20), 0, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(n);
+        const double mark = std::min({8.0, n.width(), n.height()});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xd0, 0x20, 0x20));
+        painter.drawPolygon(
+            QPolygonF({n.bottomRight(), n.bottomRight() - QPointF(mark, 0), n.bottomRight() - QPointF(0, mark)}));
+        painter.restore();
     }
 }
 
@@ -229,16 +248,32 @@ void DesignerCanvas::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int b = 0; b < report.bands.size(); ++b) {
         const QPointF origin = toWidget(m_scene.bandRect(b).topLeft());
-        const QList<ReportObject> &objects = report.bands.at(b).objects;
-        for (const ReportObject &o : objects) {
-            const QRectF area = QRectF(origin + o.rect.normalized().topLeft() * s, o.rect.normalized().size() * s);
+        for (int i = 0; i < report.bands.at(b).objects.size(); ++i) {
+            const QRectF shown = m_scene.shownRect({b, i}).normalized();
+            const QRectF area = QRectF(origin + shown.topLeft() * s, shown.size() * s);
             if (!area.adjusted(-4, -4, 4, 4).intersects(dirty))
                 continue;
             painter.save();
             painter.translate(origin);
             painter.scale(m_zoom, m_zoom);
-            paintObject(painter, o);
+            paintObject(painter, {b, i});
             painter.restore();
+        }
+    }
+
+    // The parts texts grow by, over what they will push down when printed.
+    for (int b = 0; b < report.bands.size(); ++b) {
+        const QPointF origin = toWidget(m_scene.bandRect(b).topLeft());
+        for (int i = 0; i < report.bands.at(b).objects.size(); ++i) {
+            const QRectF stored = report.bands.at(b).objects.at(i).rect;
+            const QRectF shown = m_scene.shownRect({b, i});
+            if (shown.height() <= stored.height() + 0.01)
+                continue;
+            const QRectF grown(origin + QPointF(stored.left(), stored.bottom()) * s,
+                               QSizeF(stored.width(), shown.height() - stored.height()) * s);
+            painter.setPen(QPen(QColor(0x3a, 0x78, 0xd8), 0, Qt::DashLine));
+            painter.setBrush(QColor(0x3a, 0x78, 0xd8, 40));
+            painter.drawRect(grown);
         }
     }
 
@@ -288,8 +323,10 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPointF sheet = toSheet(event->position());
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // Ctrl or Shift with a click adds an object to the selection or takes it out.
+    const bool toggle = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     m_press = sheet;
+    m_loose = {};
     m_handle = m_scene.handleAt(sheet, tolerance(), &m_grabbed);
     if (m_handle != DesignerScene::Handle::None) {
         m_mode = Mode::Resize;
@@ -302,9 +339,19 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         m_scene.beginDrag();
         return;
     }
-    const DesignerScene::Ref hit = m_scene.objectAt(sheet);
+    // An object is taken by what is drawn of it; the empty part of an unframed
+    // text is taken only when it is selected, and otherwise selects it on a click
+    // without moving it.
+    DesignerScene::Ref hit = m_scene.drawnObjectAt(sheet);
+    if (!hit.isValid()) {
+        const DesignerScene::Ref loose = m_scene.objectAt(sheet);
+        if (loose.isValid() && m_scene.isSelected(loose) && !toggle)
+            hit = loose;
+        else
+            m_loose = loose;
+    }
     if (hit.isValid()) {
-        if (ctrl) {
+        if (toggle) {
             m_scene.toggle(hit);
             m_mode = Mode::None;
             return;
@@ -320,7 +367,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         m_scene.beginDrag();
         return;
     }
-    if (!ctrl)
+    if (!toggle)
         m_scene.selectBand(m_scene.bandAt(sheet));
     m_mode = Mode::RubberBand;
     m_rubberFrom = m_rubberTo = event->position().toPoint();
@@ -376,9 +423,14 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
     case Mode::RubberBand: {
         m_rubberTo = event->position().toPoint();
         const QRect area = QRect(m_rubberFrom, m_rubberTo).normalized();
+        const bool toggle = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
         if (area.width() > 2 || area.height() > 2)
-            m_scene.selectInRect(QRectF(toSheet(area.topLeft()), toSheet(area.bottomRight())),
-                                 event->modifiers() & Qt::ControlModifier);
+            m_scene.selectInRect(QRectF(toSheet(area.topLeft()), toSheet(area.bottomRight())), toggle);
+        else if (m_loose.isValid() && toggle)
+            m_scene.toggle(m_loose);
+        else if (m_loose.isValid())
+            m_scene.select({m_loose});
+        m_loose = {};
         update();
         break;
     }
@@ -443,7 +495,41 @@ void DesignerCanvas::wheelEvent(QWheelEvent *event)
 
 void DesignerCanvas::contextMenuEvent(QContextMenuEvent *event)
 {
-    emit contextMenuRequested(event->globalPos());
+    emit contextMenuRequested(event->globalPos(), toSheet(event->pos()));
+}
+
+bool DesignerCanvas::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QPointF sheet = toSheet(help->pos());
+        DesignerScene::Ref ref = m_scene.drawnObjectAt(sheet);
+        if (!ref.isValid())
+            ref = m_scene.objectAt(sheet);
+        const bool grows = ref.isValid() && m_scene.shownRect(ref).height() > m_scene.object(ref).rect.height() + 0.01;
+        if (grows && !m_scene.overflows(ref)) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("Текст растягивается на %1 мм: при печати всё, что ниже, сдвинется "
+                                              "вниз.")
+                                   .arg(QLocale().toString(
+                                       m_scene.shownRect(ref).height() - m_scene.object(ref).rect.height(), 'f', 1)),
+                               this);
+        } else if (ref.isValid() && m_scene.overflows(ref)) {
+            const QRectF inside = m_scene.room().adjusted(-0.01, -0.01, 0.01, 0.01);
+            QToolTip::showText(help->globalPos(),
+                               inside.contains(m_scene.object(ref).rect.normalized())
+                                   ? QStringLiteral("Текст не помещается и при печати будет обрезан: увеличьте "
+                                                    "объект или включите «Растягивать по содержимому».")
+                                   : QStringLiteral("Объект выходит за печатную область страницы и при печати "
+                                                    "будет обрезан: перенесите его внутрь."),
+                               this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 DesignerRuler::DesignerRuler(Qt::Orientation orientation, DesignerCanvas *canvas, QWidget *parent)

@@ -8,10 +8,13 @@
 #include <QWidget>
 
 // The sheet at true scale: the bands as labelled strips, the objects as they will
-// print (their texts with the expressions unexpanded), the selection with its
-// handles. The mouse selects (click, Ctrl+click, rubber band), moves, resizes by
-// the handles and drags a band's bottom edge; the arrow keys move the selection
-// (Ctrl+arrows resize it), both snapping to the millimetre grid, Shift for free.
+// print (their texts with the expressions unexpanded) with a faint outline, the
+// selection with its handles. A text that grows shows its grown part dashed; one
+// whose text will be cut, or an object off the printable area, is marked red and
+// says why in its tooltip. The mouse selects (click, Ctrl+click or Shift+click,
+// rubber band), moves, resizes by the handles and drags a band's bottom edge; the
+// arrow keys move the selection (Ctrl+arrows resize it), both snapping to the
+// millimetre grid, Shift for free.
 class DesignerCanvas : public QWidget
 {
     Q_OBJECT
@@ -31,9 +34,10 @@ signals:
     void zoomChanged(double zoom);
     void cursorMoved(const QPointF &sheet);
     void textEditRequested();
-    void contextMenuRequested(const QPoint &global);
+    void contextMenuRequested(const QPoint &global, const QPointF &sheet);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -53,7 +57,7 @@ private:
     };
 
     void updateSize();
-    void paintObject(QPainter &painter, const ReportObject &object);
+    void paintObject(QPainter &painter, const DesignerScene::Ref &ref);
     const QImage &pictureOf(const QByteArray &png);
     void updateCursor(const QPointF &sheet);
     double tolerance() const;
@@ -62,6 +66,7 @@ private:
     double m_zoom = 1.0;
     Mode m_mode = Mode::None;
     DesignerScene::Ref m_grabbed;
+    DesignerScene::Ref m_loose;  // under an unselected text's empty part: selected by a click
     DesignerScene::Handle m_handle = DesignerScene::Handle::None;
     int m_band = -1;
     QPointF m_press;  // sheet

@@ -1,5 +1,6 @@
 #include "printing/designer/designerproperties.h"
 
+#include "db/names.h"
 #include "main/dialogs.h"
 #include "orderdocument.h"
 #include "orders/ordervariables.h"
@@ -14,6 +15,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -99,30 +101,61 @@ DesignerProperties::DesignerProperties(DesignerScene &scene, Dialogs &dialogs, Q
     refresh();
 }
 
-const QStringList &DesignerProperties::lineFields()
+const QList<DesignerProperties::Field> &DesignerProperties::orderFields()
 {
-    static const QStringList fields = {QStringLiteral("id"),
-                                       QStringLiteral("fnomenkl_product_name"),
-                                       QStringLiteral("fnomenkl_product_sign"),
-                                       QStringLiteral("fnomenkl_comment"),
-                                       QStringLiteral("fnomenkl_l"),
-                                       QStringLiteral("fnomenkl_w"),
-                                       QStringLiteral("fnomenkl_t"),
-                                       QStringLiteral("fnomenkl_a"),
-                                       QStringLiteral("fnomenkl_material_name"),
-                                       QStringLiteral("fnomenkl_paint_name"),
-                                       QStringLiteral("fnomenkl_paint_sign"),
-                                       QStringLiteral("fnomenkl_paint_price"),
-                                       QStringLiteral("fnomenkl_quantity"),
-                                       QStringLiteral("fnomenkl_material_price"),
-                                       QStringLiteral("fnomenkl_material_price_type"),
-                                       QStringLiteral("fnomenkl_paint_price_type"),
-                                       QStringLiteral("fnomenkl_forder"),
-                                       QStringLiteral("fnomenkl_paint_area"),
-                                       QStringLiteral("fnomenkl_sum_mat"),
-                                       QStringLiteral("fnomenkl_sum_paint"),
-                                       QStringLiteral("fnomenkl_sum_all"),
-                                       QStringLiteral("fnomenkl_material_sign")};
+    static const QList<Field> fields = [] {
+        const QHash<QString, QString> captions = {
+            {QStringLiteral("num_order"), QStringLiteral("Номер и дата заказа")},
+            {QStringLiteral("podbor"), QStringLiteral("Подбор выкраса")},
+            {QStringLiteral("project"), QStringLiteral("Дизайн-проект")},
+            {QStringLiteral("fitting"), QStringLiteral("Крепежные материалы")},
+            {QStringLiteral("deliv"), QStringLiteral("Доставка")},
+            {QStringLiteral("manager"), QStringLiteral("Менеджер")},
+            {QStringLiteral("addresse"), QStringLiteral("Адрес объекта")},
+            {QStringLiteral("phone"), QStringLiteral("Телефон")},
+            {QStringLiteral("fio"), QStringLiteral("ФИО заказчика")},
+            {QStringLiteral("date_order"), QStringLiteral("Дата заказа")},
+            {QStringLiteral("comment"), QStringLiteral("Примечания")},
+            {QStringLiteral("itogo_all"), QStringLiteral("Итого с покраской")},
+            {QStringLiteral("itogo_all_prop"), QStringLiteral("Итого с покраской прописью")},
+            {QStringLiteral("itogo_mat"), QStringLiteral("Итого без покраски")},
+            {QStringLiteral("itogo_paint"), QStringLiteral("Стоимость изделий с покраской")},
+        };
+        QList<Field> list;
+        for (const QString &name : OrderVariables::names())
+            list.append({name, captions.value(name, name)});
+        return list;
+    }();
+    return fields;
+}
+
+const QList<DesignerProperties::Field> &DesignerProperties::lineFields()
+{
+    namespace S = schema;
+    static const QList<Field> fields = {
+        {S::id, QStringLiteral("Номер строки в базе")},
+        {S::fnomenkl_product_name, QStringLiteral("Наименование изделия")},
+        {S::fnomenkl_product_sign, QStringLiteral("Обозначение изделия")},
+        {S::fnomenkl_comment, QStringLiteral("Комментарий")},
+        {S::fnomenkl_l, QStringLiteral("Длина, м")},
+        {S::fnomenkl_w, QStringLiteral("Ширина, м")},
+        {S::fnomenkl_t, QStringLiteral("Толщина, м")},
+        {S::fnomenkl_a, QStringLiteral("Общая площадь, кв. м")},
+        {S::fnomenkl_material_name, QStringLiteral("Материал изделия")},
+        {S::fnomenkl_paint_name, QStringLiteral("Вид покраски")},
+        {S::fnomenkl_paint_sign, QStringLiteral("Обозначение покраски")},
+        {S::fnomenkl_paint_price, QStringLiteral("Расценка покраски")},
+        {S::fnomenkl_quantity, QStringLiteral("Количество, шт")},
+        {S::fnomenkl_material_price, QStringLiteral("Расценка материала")},
+        {S::fnomenkl_material_price_type, QStringLiteral("Тип расценки материала")},
+        {S::fnomenkl_paint_price_type, QStringLiteral("Метод покраски")},
+        {S::fnomenkl_forder, QStringLiteral("Номер заказа в базе")},
+        {S::fnomenkl_paint_area, QStringLiteral("Площадь покраски, кв. м")},
+        {S::fnomenkl_sum_mat, QStringLiteral("Стоимость без покраски")},
+        {S::fnomenkl_sum_paint, QStringLiteral("Стоимость покраски")},
+        {S::fnomenkl_sum_all, QStringLiteral("Общая стоимость")},
+        {S::fnomenkl_material_sign, QStringLiteral("Обозначение материала")},
+    };
     return fields;
 }
 
@@ -140,6 +173,10 @@ void DesignerProperties::build()
                              buildFrameGroup(), buildPictureGroup(), buildLineGroup(), buildBandGroup()})
         layout->addWidget(group);
     layout->addStretch();
+    // Enter in a field confirms the field; it must not press a button of the
+    // designer's window (a dialog's buttons take Enter by default).
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 }
 
 QGroupBox *DesignerProperties::buildGeometryGroup()
@@ -154,16 +191,26 @@ QGroupBox *DesignerProperties::buildGeometryGroup()
     form->addRow(QStringLiteral("Сверху:"), prop_y);
     form->addRow(QStringLiteral("Ширина:"), prop_width);
     form->addRow(QStringLiteral("Высота:"), prop_height);
-    auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, auto apply) {
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, apply](double v) {
+    // A typed place or size that would take an object off the page stops at its edge.
+    auto geometry = [this](QDoubleSpinBox *spin, int key, const QString &name, bool moves, auto apply) {
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, name, moves, apply](double v) {
+            const QRectF room = m_scene.room();
             m_scene.editObjects(
-                name, [&](ReportObject &o) { apply(o.rect, v); }, key);
+                name,
+                [&](ReportObject &o) {
+                    apply(o.rect, v);
+                    o.rect = moves ? DesignerScene::movedInto(o.rect, room) : DesignerScene::cutTo(o.rect, room);
+                },
+                key);
+            refresh();
         });
     };
-    geometry(prop_x, kX, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveLeft(v); });
-    geometry(prop_y, kY, QStringLiteral("Положение"), [](QRectF &r, double v) { r.moveTop(v); });
-    geometry(prop_width, kWidth, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setWidth(v); });
-    geometry(prop_height, kHeight, QStringLiteral("Изменение размера"), [](QRectF &r, double v) { r.setHeight(v); });
+    geometry(prop_x, kX, QStringLiteral("Положение"), true, [](QRectF &r, double v) { r.moveLeft(v); });
+    geometry(prop_y, kY, QStringLiteral("Положение"), true, [](QRectF &r, double v) { r.moveTop(v); });
+    geometry(prop_width, kWidth, QStringLiteral("Изменение размера"), false,
+             [](QRectF &r, double v) { r.setWidth(v); });
+    geometry(prop_height, kHeight, QStringLiteral("Изменение размера"), false,
+             [](QRectF &r, double v) { r.setHeight(v); });
     return geometryGroup;
 }
 
@@ -180,18 +227,25 @@ QGroupBox *DesignerProperties::buildTextGroup()
     prop_insert->setText(QStringLiteral("Вставить поле"));
     prop_insert->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(prop_insert);
+    // Each field by its Russian caption, with the name the template writes.
+    auto entry = [](const QString &caption, const QString &name) {
+        return QStringLiteral("%1 — %2").arg(caption, name);
+    };
     QMenu *variables = menu->addMenu(QStringLiteral("Данные заказа"));
-    for (const QString &name : OrderVariables::names())
-        variables->addAction(name, this, [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
+    for (const auto &[name, caption] : orderFields())
+        variables->addAction(entry(caption, name), this,
+                             [this, name] { insertExpression(QStringLiteral("[%1]").arg(name)); });
     QMenu *fields = menu->addMenu(QStringLiteral("Строки спецификации (%1)").arg(OrderDocument::kDataSetName));
-    for (const QString &field : lineFields()) {
+    for (const auto &[field, caption] : lineFields()) {
         const QString expression = QStringLiteral("[%1.\"%2\"]").arg(OrderDocument::kDataSetName, field);
-        fields->addAction(field, this, [this, expression] { insertExpression(expression); });
+        fields->addAction(entry(caption, field), this, [this, expression] { insertExpression(expression); });
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Номер строки"), this, [this] { insertExpression(QStringLiteral("[line]")); });
-    menu->addAction(QStringLiteral("Номер страницы"), this, [this] { insertExpression(QStringLiteral("[Page#]")); });
-    menu->addAction(QStringLiteral("Число страниц"), this,
+    menu->addAction(entry(QStringLiteral("Номер строки"), QStringLiteral("line")), this,
+                    [this] { insertExpression(QStringLiteral("[line]")); });
+    menu->addAction(entry(QStringLiteral("Номер страницы"), QStringLiteral("Page#")), this,
+                    [this] { insertExpression(QStringLiteral("[Page#]")); });
+    menu->addAction(entry(QStringLiteral("Число страниц"), QStringLiteral("TotalPages#")), this,
                     [this] { insertExpression(QStringLiteral("[TotalPages#]")); });
     prop_insert->setMenu(menu);
     box->addWidget(prop_insert, 0, Qt::AlignLeft);
@@ -251,6 +305,11 @@ QGroupBox *DesignerProperties::buildAlignGroup()
     form->addRow(QStringLiteral("По горизонтали:"), prop_halign);
     form->addRow(QStringLiteral("По вертикали:"), prop_valign);
     form->addRow(prop_wrap);
+    prop_grow = named(new QCheckBox(QStringLiteral("Растягивать по содержимому")), "prop_grow");
+    prop_grow->setToolTip(
+        QStringLiteral("Текст, который не помещается, увеличивает высоту объекта и сдвигает вниз "
+                       "то, что ниже; иначе лишнее обрезается по краю объекта"));
+    form->addRow(prop_grow);
     connect(prop_halign, &QComboBox::currentIndexChanged, this, [this](int i) {
         editText(QStringLiteral("Выравнивание текста"), [&](ReportObject &o) { o.hAlign = ReportObject::HAlign(i); });
     });
@@ -259,6 +318,9 @@ QGroupBox *DesignerProperties::buildAlignGroup()
     });
     connect(prop_wrap, &QCheckBox::toggled, this, [this](bool on) {
         editText(QStringLiteral("Перенос по словам"), [&](ReportObject &o) { o.wordWrap = on; });
+    });
+    connect(prop_grow, &QCheckBox::toggled, this, [this](bool on) {
+        editText(QStringLiteral("Растягивание по содержимому"), [&](ReportObject &o) { o.grow = on; });
     });
     return alignGroup;
 }
@@ -392,8 +454,12 @@ void DesignerProperties::refresh()
     const int band = m_scene.currentBand();
 
     if (selection.isEmpty()) {
-        title->setText(band >= 0 ? QStringLiteral("Полоса: %1").arg(DesignerScene::bandTitle(report.bands.at(band)))
-                                 : QStringLiteral("Шаблон без полос"));
+        if (band >= 0)
+            title->setText(QStringLiteral("Полоса: %1").arg(DesignerScene::bandTitle(report.bands.at(band))));
+        else if (report.bands.isEmpty())
+            title->setText(QStringLiteral("Шаблон без полос"));
+        else
+            title->setText(QStringLiteral("Выберите объект или полосу"));
     } else if (selection.size() == 1) {
         const ReportObject &o = m_scene.object(selection.first());
         const QString kind = o.kind == ReportObject::Kind::Picture ? QStringLiteral("Рисунок")
@@ -440,6 +506,7 @@ void DesignerProperties::refresh()
         setIndex(prop_halign, int(text->hAlign));
         setIndex(prop_valign, int(text->vAlign));
         setCheck(prop_wrap, text->wordWrap);
+        setCheck(prop_grow, text->grow);
         setCheck(prop_frame_left, text->frame.left);
         setCheck(prop_frame_top, text->frame.top);
         setCheck(prop_frame_right, text->frame.right);

@@ -25,8 +25,15 @@ class DesignerProperties : public QWidget
 public:
     DesignerProperties(DesignerScene &scene, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // The fields of the order's lines that a text can print.
-    static const QStringList &lineFields();
+    // What a text can print, by name with its Russian caption: the order's
+    // variables and the fields of the order's lines.
+    struct Field
+    {
+        QString name;
+        QString caption;
+    };
+    static const QList<Field> &orderFields();
+    static const QList<Field> &lineFields();
 
     // Puts a PNG or JPEG file into the selected pictures, or into a new picture
     // when none is selected; false after saying why the file was not taken.
@@ -42,7 +49,7 @@ public:
     QToolButton *prop_insert;
     QFontComboBox *prop_font;
     QSpinBox *prop_size;
-    QCheckBox *prop_bold, *prop_italic, *prop_wrap;
+    QCheckBox *prop_bold, *prop_italic, *prop_wrap, *prop_grow;
     QPushButton *prop_color, *prop_background, *prop_no_background;
     QComboBox *prop_halign, *prop_valign;
     QCheckBox *prop_frame_left, *prop_frame_top, *prop_frame_right, *prop_frame_bottom;

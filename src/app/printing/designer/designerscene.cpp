@@ -1,7 +1,10 @@
 #include "printing/designer/designerscene.h"
 
+#include "expression.h"
 #include "orderdocument.h"
+#include "reportunits.h"
 #include "templatefile.h"
+#include "textbox.h"
 
 #include <QLineF>
 #include <algorithm>
@@ -105,7 +108,7 @@ void DesignerScene::reset(const ReportTemplate &report)
     m_selection.clear();
     m_currentBand = m_report.bands.isEmpty() ? -1 : 0;
     m_undo.setClean();
-    emit changed();
+    templateChanged();
     emit selectionChanged();
 }
 
@@ -151,6 +154,80 @@ const ReportObject &DesignerScene::object(const Ref &ref) const
     return m_report.bands.at(ref.band).objects.at(ref.object);
 }
 
+void DesignerScene::templateChanged()
+{
+    m_shownStale = true;
+    emit changed();
+}
+
+QRectF DesignerScene::room() const
+{
+    return QRectF(0, 0, m_report.page.contentWidth(), m_report.page.contentHeight());
+}
+
+QString DesignerScene::sampleText(const QString &text)
+{
+    return ExpressionEvaluator().expand(text, {});
+}
+
+const QList<BandLayout> &DesignerScene::shownBands() const
+{
+    if (m_shownStale) {
+        m_shown.clear();
+        for (const ReportBand &band : m_report.bands) {
+            QStringList samples;
+            for (const ReportObject &o : band.objects)
+                samples.append(o.kind == ReportObject::Kind::Text ? sampleText(o.text) : QString());
+            m_shown.append(BandLayout::of(band, samples));
+        }
+        m_shownStale = false;
+    }
+    return m_shown;
+}
+
+QRectF DesignerScene::shownRect(const Ref &ref) const
+{
+    QRectF r = object(ref).rect;
+    if (object(ref).kind == ReportObject::Kind::Text)
+        r.setHeight(shownBands().at(ref.band).rects.at(ref.object).height());
+    return r;
+}
+
+bool DesignerScene::overflows(const Ref &ref) const
+{
+    const ReportObject &o = object(ref);
+    const QRectF inside = room().adjusted(-kEpsilon, -kEpsilon, kEpsilon, kEpsilon);
+    if (!inside.contains(o.rect.normalized()))
+        return true;
+    return o.kind == ReportObject::Kind::Text && !o.grow && BandLayout::lackOf(o, sampleText(o.text)) > 0;
+}
+
+QPointF DesignerScene::keptMove(const QRectF &group, const QPointF &d, const QRectF &room)
+{
+    auto kept = [](double move, double from, double to, double lowest, double highest) {
+        if (to - from > highest - lowest)
+            return lowest - from;
+        return std::clamp(move, lowest - from, highest - to);
+    };
+    return QPointF(kept(d.x(), group.left(), group.right(), room.left(), room.right()),
+                   kept(d.y(), group.top(), group.bottom(), room.top(), room.bottom()));
+}
+
+QRectF DesignerScene::movedInto(const QRectF &rect, const QRectF &room)
+{
+    return rect.translated(keptMove(rect.normalized(), {}, room));
+}
+
+QRectF DesignerScene::cutTo(const QRectF &rect, const QRectF &room)
+{
+    QRectF r = rect;
+    r.setLeft(std::clamp(r.left(), room.left(), room.right()));
+    r.setRight(std::clamp(r.right(), room.left(), room.right()));
+    r.setTop(std::clamp(r.top(), room.top(), room.bottom()));
+    r.setBottom(std::clamp(r.bottom(), room.top(), room.bottom()));
+    return r;
+}
+
 QList<DesignerScene::Ref> DesignerScene::allObjects() const
 {
     QList<Ref> refs;
@@ -174,6 +251,37 @@ DesignerScene::Ref DesignerScene::objectAt(const QPointF &sheet) const
                     return {b, o};
             } else if (r.normalized().contains(sheet)) {
                 return {b, o};
+            }
+        }
+    }
+    return {};
+}
+
+DesignerScene::Ref DesignerScene::drawnObjectAt(const QPointF &sheet) const
+{
+    for (int b = int(m_report.bands.size()) - 1; b >= 0; --b) {
+        const QPointF origin = bandRect(b).topLeft();
+        const QList<ReportObject> &objects = m_report.bands.at(b).objects;
+        for (int o = int(objects.size()) - 1; o >= 0; --o) {
+            const ReportObject &object = objects.at(o);
+            const QRectF r = shownRect({b, o}).translated(origin);
+            if (object.kind == ReportObject::Kind::Line) {
+                if (distanceToSegment(sheet, r.topLeft(), r.bottomRight()) <= 1.0)
+                    return {b, o};
+                continue;
+            }
+            const QRectF box = r.normalized();
+            if (!box.contains(sheet))
+                continue;
+            if (object.kind == ReportObject::Kind::Picture || object.frame || object.background.isValid()
+                || object.text.trimmed().isEmpty())
+                return {b, o};
+            // An unframed text is drawn only where its lines are.
+            const QRectF px(mmToPx(box.x()), mmToPx(box.y()), mmToPx(box.width()), mmToPx(box.height()));
+            for (const QRectF &line : TextBox::textRects(object, object.text, px, 0, object.text.size())) {
+                const QRectF mm(pxToMm(line.x()), pxToMm(line.y()), pxToMm(line.width()), pxToMm(line.height()));
+                if (mm.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sheet))
+                    return {b, o};
             }
         }
     }
@@ -298,7 +406,7 @@ void DesignerScene::restore(const State &state)
     m_report = state.report;
     m_selection = state.selection;
     m_currentBand = state.currentBand;
-    emit changed();
+    templateChanged();
     emit selectionChanged();
 }
 
@@ -332,9 +440,13 @@ void DesignerScene::dragMove(const Ref &grabbed, const QPointF &delta, bool free
         const QPointF from = objectRef(m_dragStart.report, grabbed).rect.normalized().topLeft();
         d = QPointF(snap(from.x() + delta.x()), snap(from.y() + delta.y())) - from;
     }
+    QRectF group;
+    for (const Ref &ref : std::as_const(m_selection))
+        group |= objectRef(m_dragStart.report, ref).rect.normalized();
+    d = keptMove(group, d, room());
     for (const Ref &ref : std::as_const(m_selection))
         objectRef(m_report, ref).rect = objectRef(m_dragStart.report, ref).rect.translated(d);
-    emit changed();
+    templateChanged();
 }
 
 void DesignerScene::dragResize(const Ref &ref, Handle handle, const QPointF &sheet, bool free)
@@ -344,6 +456,8 @@ void DesignerScene::dragResize(const Ref &ref, Handle handle, const QPointF &she
     QPointF p = sheet - bandRect(ref.band).topLeft();
     if (!free)
         p = QPointF(snap(p.x()), snap(p.y()));
+    const QRectF inside = room();
+    p = QPointF(std::clamp(p.x(), inside.left(), inside.right()), std::clamp(p.y(), inside.top(), inside.bottom()));
     QRectF r = objectRef(m_dragStart.report, ref).rect;
     if (object(ref).kind == ReportObject::Kind::Line) {
         if (handle == Handle::TopLeft)
@@ -366,7 +480,7 @@ void DesignerScene::dragResize(const Ref &ref, Handle handle, const QPointF &she
             r.setBottom(std::max(p.y(), r.top() + kMinSizeMm));
     }
     objectRef(m_report, ref).rect = r;
-    emit changed();
+    templateChanged();
 }
 
 void DesignerScene::dragBandHeight(int band, double sheetY, bool free)
@@ -377,7 +491,7 @@ void DesignerScene::dragBandHeight(int band, double sheetY, bool free)
     if (!free)
         height = snap(height);
     m_report.bands[band].height = std::max(kMinSizeMm, height);
-    emit changed();
+    templateChanged();
 }
 
 void DesignerScene::endDrag(const QString &name)
@@ -402,6 +516,10 @@ void DesignerScene::nudge(double dx, double dy, bool free)
         d.setX(dx != 0 ? nextGridLine(from.x(), dx > 0 ? 1 : -1) - from.x() : 0);
         d.setY(dy != 0 ? nextGridLine(from.y(), dy > 0 ? 1 : -1) - from.y() : 0);
     }
+    QRectF group;
+    for (const Ref &ref : std::as_const(m_selection))
+        group |= object(ref).rect.normalized();
+    d = keptMove(group, d, room());
     change(
         QStringLiteral("Перемещение"),
         [&](ReportTemplate &t, QList<Ref> &selection) {
@@ -423,13 +541,16 @@ void DesignerScene::grow(double dw, double dh, bool free)
                 QRectF &r = o.rect;
                 const bool line = o.kind == ReportObject::Kind::Line;
                 const double minimum = line ? 0 : kMinSizeMm;
+                const QRectF inside = room();
                 if (dw != 0) {
-                    const double right = free ? r.right() + dw * 0.1 : nextGridLine(r.right(), dw > 0 ? 1 : -1);
+                    const double right = std::min(
+                        inside.right(), free ? r.right() + dw * 0.1 : nextGridLine(r.right(), dw > 0 ? 1 : -1));
                     if (line || right - r.left() >= minimum - kEpsilon)
                         r.setRight(right);
                 }
                 if (dh != 0) {
-                    const double bottom = free ? r.bottom() + dh * 0.1 : nextGridLine(r.bottom(), dh > 0 ? 1 : -1);
+                    const double bottom = std::min(
+                        inside.bottom(), free ? r.bottom() + dh * 0.1 : nextGridLine(r.bottom(), dh > 0 ? 1 : -1));
                     if (line || bottom - r.top() >= minimum - kEpsilon)
                         r.setBottom(bottom);
                 }
@@ -476,7 +597,7 @@ void DesignerScene::align(Edge edge)
                 d.setY(anchor.bottom() - r.bottom());
                 break;
             }
-            objectRef(t, ref).rect.translate(d);
+            objectRef(t, ref).rect = movedInto(objectRef(t, ref).rect.translated(d), room());
         }
     });
 }
@@ -494,6 +615,7 @@ void DesignerScene::sameSize(bool width, bool height)
                        r.setWidth(anchor.width());
                    if (height)
                        r.setHeight(anchor.height());
+                   r = cutTo(r, room());
                }
            });
 }
@@ -504,37 +626,58 @@ QByteArray DesignerScene::copySelection() const
         return {};
     ReportTemplate t;
     t.page = m_report.page;
-    ReportBand band;
+    // The band they come from, so that a paste knows whether it goes elsewhere.
+    ReportBand band = m_report.bands.at(m_selection.first().band);
+    band.objects.clear();
     for (const Ref &ref : m_selection)
         band.objects.append(object(ref));
     t.bands.append(band);
     return TemplateFile::toXml(t);
 }
 
-bool DesignerScene::paste(const QByteArray &data)
+bool DesignerScene::paste(const QByteArray &data, const std::optional<QPointF> &at)
 {
     if (data.isEmpty() || m_report.bands.isEmpty())
         return false;
     QList<ReportObject> objects;
+    QString source;
     try {
-        for (const ReportBand &band : TemplateFile::fromXml(data).bands)
+        const ReportTemplate copied = TemplateFile::fromXml(data);
+        for (const ReportBand &band : copied.bands)
             objects.append(band.objects);
+        if (!copied.bands.isEmpty())
+            source = copied.bands.first().name;
     } catch (const TemplateError &) {
         return false;
     }
     if (objects.isEmpty())
         return false;
-    const int target = m_currentBand >= 0 ? m_currentBand : 0;
-    // Pasted over their originals, the copies would hide them: they go 2 mm aside.
-    const QList<ReportObject> &existing = m_report.bands.at(target).objects;
-    const bool covers = std::any_of(objects.begin(), objects.end(), [&](const ReportObject &o) {
-        return std::any_of(existing.begin(), existing.end(), [&](const ReportObject &e) { return e.rect == o.rect; });
-    });
+    int target = m_currentBand >= 0 ? m_currentBand : 0;
+    if (at && bandAt(*at) >= 0)
+        target = bandAt(*at);
+    QRectF group;
+    for (const ReportObject &o : objects)
+        group |= o.rect.normalized();
+    QPointF d;
+    if (at) {
+        const QPointF corner = *at - bandRect(target).topLeft();
+        d = QPointF(snap(corner.x()), snap(corner.y())) - group.topLeft();
+    } else if (source == m_report.bands.at(target).name) {
+        // Pasted over their originals, the copies would hide them: they go 2 mm aside.
+        const QList<ReportObject> &existing = m_report.bands.at(target).objects;
+        const bool covers = std::any_of(objects.begin(), objects.end(), [&](const ReportObject &o) {
+            return std::any_of(existing.begin(), existing.end(),
+                               [&](const ReportObject &e) { return e.rect == o.rect; });
+        });
+        if (covers)
+            d = QPointF(2, 2);
+    }
+    const QRectF band(0, 0, room().width(), m_report.bands.at(target).height);
+    d = keptMove(group, d, band);
     change(QStringLiteral("Вставка"), [&](ReportTemplate &t, QList<Ref> &selection) {
         selection.clear();
         for (ReportObject o : objects) {
-            if (covers)
-                o.rect.translate(2, 2);
+            o.rect.translate(d);
             o.name = freeName(t, stemOf(o));
             t.bands[target].objects.append(o);
             selection.append({target, int(t.bands[target].objects.size()) - 1});
@@ -698,6 +841,11 @@ void DesignerScene::editBand(const QString &name, const std::function<void(Repor
     const int band = m_currentBand;
     change(
         name, [&](ReportTemplate &t, QList<Ref> &) { edit(t.bands[band]); }, mergeKey > 0 ? 200 + mergeKey : 0);
+}
+
+void DesignerScene::editPage(const ReportPageSetup &page)
+{
+    change(QStringLiteral("Параметры страницы"), [&](ReportTemplate &t, QList<Ref> &) { t.page = page; });
 }
 
 QString DesignerScene::bandTitle(const ReportBand &band)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bandlayout.h"
 #include "reporttemplate.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QRectF>
 #include <QUndoStack>
 #include <functional>
+#include <optional>
 
 // The template being designed, what is selected in it and every change to it.
 //
@@ -16,6 +18,17 @@
 // from the sheet's top-left corner, so the canvas only scales it. Every change goes
 // through the undo stack as one named step; a mouse drag changes the template live
 // and becomes one step when it ends.
+//
+// Objects stay on the page: moves and resizes by the mouse, the keys, the panel
+// and pasting keep every object inside the printable width and height of the
+// page (a pasted object inside its band's height too); a step that would take
+// one further stops at the edge.
+//
+// The designer shows each band laid out as the print lays it out (BandLayout) for
+// the objects' fixed text, their sample: what the expressions print is known only
+// with the order's data, so they count as empty, page and line numbers as 1. A
+// text that grows with its content is shown at the height its sample needs; one
+// that does not grow and whose sample does not fit is marked as overflowing.
 class DesignerScene : public QObject
 {
     Q_OBJECT
@@ -77,11 +90,23 @@ public:
     QRectF objectRect(const Ref &ref) const;  // a line's rectangle as it runs, not normalised
     const ReportObject &object(const Ref &ref) const;
     QList<Ref> allObjects() const;
+    // Where an object may stand in its band: the page's printable width and height.
+    QRectF room() const;
 
-    // What lies under a point: the topmost object; the band whose label or body
+    // An object as the designer shows it, in band coordinates: its rectangle with
+    // the height its sample grows it to. Whether it is marked: a text that does not
+    // grow and whose sample does not fit, or an object that leaves the printable area.
+    QRectF shownRect(const Ref &ref) const;
+    bool overflows(const Ref &ref) const;
+    static QString sampleText(const QString &text);
+
+    // What lies under a point: the topmost object; the topmost object whose drawn
+    // parts hold it (a text's lines, or its whole rectangle when it is framed,
+    // filled or empty; a picture; near a line); the band whose label or body
     // holds it; the band whose bottom edge is within the tolerance; the handle of a
     // selected object within the tolerance (with that object).
     Ref objectAt(const QPointF &sheet) const;
+    Ref drawnObjectAt(const QPointF &sheet) const;
     int bandAt(const QPointF &sheet) const;
     int bandEdgeAt(const QPointF &sheet, double tolerance) const;
     Handle handleAt(const QPointF &sheet, double tolerance, Ref *on) const;
@@ -116,10 +141,13 @@ public:
     void align(Edge edge);
     void sameSize(bool width, bool height);
 
-    // The selection as the clipboard carries it, and pasting such data into the
-    // current band; false when the data holds no objects.
+    // The selection as the clipboard carries it, and pasting such data; false when
+    // the data holds no objects. At a point, the objects go to the band there with
+    // their top-left corner at the point; without one, to the current band: over
+    // their originals 2 mm aside, from another band where they stood. Either way
+    // inside the band's height.
     QByteArray copySelection() const;
-    bool paste(const QByteArray &data);
+    bool paste(const QByteArray &data, const std::optional<QPointF> &at = std::nullopt);
     void deleteSelection();
 
     Ref addObject(NewObject kind, const QByteArray &png = {});
@@ -130,6 +158,11 @@ public:
     // steps with the same merge key that follow each other undo together.
     void editObjects(const QString &name, const std::function<void(ReportObject &)> &edit, int mergeKey = 0);
     void editBand(const QString &name, const std::function<void(ReportBand &)> &edit, int mergeKey = 0);
+    void editPage(const ReportPageSetup &page);
+
+    // A rectangle moved into a room, or with its edges cut to it.
+    static QRectF movedInto(const QRectF &rect, const QRectF &room);
+    static QRectF cutTo(const QRectF &rect, const QRectF &room);
 
     static QString bandTitle(const ReportBand &band);
     static constexpr const char *kMimeType = "application/x-c-tamrik-objects";
@@ -148,6 +181,11 @@ private:
     };
     State state() const { return {m_report, m_selection, m_currentBand}; }
     void restore(const State &state);
+    // The template changed: what is shown of it is laid out again.
+    void templateChanged();
+    const QList<BandLayout> &shownBands() const;
+    // How far a group of rectangles may move by d and stay in the room.
+    static QPointF keptMove(const QRectF &group, const QPointF &d, const QRectF &room);
     // Runs an edit of the template and the selection as one undo step.
     void change(const QString &name, const std::function<void(ReportTemplate &, QList<Ref> &)> &edit, int mergeKey = 0);
     void setSelection(const QList<Ref> &refs);
@@ -165,4 +203,6 @@ private:
 
     bool m_dragging = false;
     State m_dragStart;
+    mutable QList<BandLayout> m_shown;
+    mutable bool m_shownStale = true;
 };

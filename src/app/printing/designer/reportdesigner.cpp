@@ -3,6 +3,7 @@
 #include "printing/designer/designercanvas.h"
 #include "printing/designer/designerproperties.h"
 #include "main/dialogs.h"
+#include "printing/pagesetupdialog.h"
 #include "templatefile.h"
 
 #include <QAction>
@@ -56,8 +57,20 @@ ReportDesigner::ReportDesigner(Dialogs &dialogs, QWidget *parent) : QDialog(pare
     tools->addAction(saveAction);
     tools->addAction(previewAction);
     tools->addSeparator();
-    tools->addAction(undoAction);
-    tools->addAction(redoAction);
+    // The tool bar's undo and redo keep short captions, so that the buttons after
+    // them stay in place as the step's name changes; the name is in the tooltip.
+    for (QAction *step : {undoAction, redoAction}) {
+        auto *button = new QAction(step == undoAction ? QStringLiteral("Отменить") : QStringLiteral("Повторить"), this);
+        button->setObjectName(step->objectName() + QStringLiteral("Tool"));
+        connect(button, &QAction::triggered, step, &QAction::trigger);
+        auto follow = [button, step] {
+            button->setEnabled(step->isEnabled());
+            button->setToolTip(step->text());
+        };
+        connect(step, &QAction::changed, button, follow);
+        follow();
+        tools->addAction(button);
+    }
     tools->addSeparator();
     tools->addAction(addTextAction);
     tools->addAction(addPictureAction);
@@ -108,7 +121,12 @@ ReportDesigner::ReportDesigner(Dialogs &dialogs, QWidget *parent) : QDialog(pare
                                 .arg(QLocale().toString(sheet.x(), 'f', 1), QLocale().toString(sheet.y(), 'f', 1)));
     });
     connect(m_canvas, &DesignerCanvas::textEditRequested, m_properties, &DesignerProperties::focusText);
-    connect(m_canvas, &DesignerCanvas::contextMenuRequested, this, [this](const QPoint &at) { m_editMenu->exec(at); });
+    // "Вставить" from the canvas's menu puts the objects where the menu was opened.
+    connect(m_canvas, &DesignerCanvas::contextMenuRequested, this, [this](const QPoint &at, const QPointF &sheet) {
+        m_pasteAt = sheet;
+        m_editMenu->exec(at);
+        m_pasteAt.reset();
+    });
     connect(&m_scene, &DesignerScene::selectionChanged, this, &ReportDesigner::updateActions);
     connect(&m_scene, &DesignerScene::changed, this, &ReportDesigner::updateActions);
     connect(&m_scene.undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
@@ -136,6 +154,7 @@ void ReportDesigner::buildActions()
     saveAsAction = action(QStringLiteral("Сохранить как…"), "designerSaveAs", QKeySequence::SaveAs);
     previewAction = action(QStringLiteral("Предпросмотр"), "designerPreview", QKeySequence(Qt::CTRL | Qt::Key_P));
     closeAction = action(QStringLiteral("Закрыть"), "designerClose");
+    pageSetupAction = action(QStringLiteral("Параметры страницы…"), "designerPageSetup");
 
     undoAction = m_scene.undoStack().createUndoAction(this, QStringLiteral("Отменить"));
     undoAction->setObjectName(QStringLiteral("designerUndo"));
@@ -182,6 +201,7 @@ void ReportDesigner::buildActions()
             m_preview(m_scene.report());
     });
     connect(closeAction, &QAction::triggered, this, &ReportDesigner::reject);
+    connect(pageSetupAction, &QAction::triggered, this, &ReportDesigner::pageSetupClick);
     connect(copyAction, &QAction::triggered, this, &ReportDesigner::copyClick);
     connect(pasteAction, &QAction::triggered, this, &ReportDesigner::pasteClick);
     connect(deleteAction, &QAction::triggered, &m_scene, &DesignerScene::deleteSelection);
@@ -209,6 +229,7 @@ void ReportDesigner::buildMenus(QMenuBar *bar)
     file->addAction(saveAction);
     file->addAction(saveAsAction);
     file->addSeparator();
+    file->addAction(pageSetupAction);
     file->addAction(previewAction);
     file->addSeparator();
     file->addAction(closeAction);
@@ -332,7 +353,14 @@ void ReportDesigner::pasteClick()
 {
     const QMimeData *mime = QApplication::clipboard()->mimeData();
     if (mime && mime->hasFormat(QLatin1String(DesignerScene::kMimeType)))
-        m_scene.paste(mime->data(QLatin1String(DesignerScene::kMimeType)));
+        m_scene.paste(mime->data(QLatin1String(DesignerScene::kMimeType)), m_pasteAt);
+}
+
+void ReportDesigner::pageSetupClick()
+{
+    PageSetupDialog dialog(m_scene.report().page, this);
+    if (m_dialogs.exec(dialog) == QDialog::Accepted)
+        m_scene.editPage(dialog.page());
 }
 
 void ReportDesigner::updateActions()

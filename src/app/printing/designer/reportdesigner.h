@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class DesignerCanvas;
 class DesignerProperties;
@@ -45,7 +46,7 @@ public:
     DesignerCanvas *canvas() const { return m_canvas; }
     DesignerProperties *properties() const { return m_properties; }
 
-    QAction *saveAction, *saveAsAction, *previewAction, *closeAction;
+    QAction *saveAction, *saveAsAction, *pageSetupAction, *previewAction, *closeAction;
     QAction *undoAction, *redoAction, *copyAction, *pasteAction, *deleteAction, *selectAllAction;
     QAction *addTextAction, *addPictureAction, *addLineAction, *addFrameAction, *removeBandAction;
     QAction *alignLeftAction, *alignRightAction, *alignTopAction, *alignBottomAction;
@@ -59,7 +60,10 @@ signals:
 public slots:
     void reject() override;
     void copyClick();
+    // Pastes into the current band, or where the canvas's menu was opened.
     void pasteClick();
+    // Paper, orientation and margins of the template, one undo step.
+    void pageSetupClick();
 
 protected:
     void done(int result) override;
@@ -85,4 +89,5 @@ private:
     QMenu *m_editMenu;
     QString m_path;
     std::function<void(const ReportTemplate &)> m_preview;
+    std::optional<QPointF> m_pasteAt;
 };
