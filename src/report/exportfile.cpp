@@ -1,16 +1,19 @@
 #include "exportfile.h"
 
 #include "files/fileerror.h"
-#include "reporterror.h"
 #include "files/savedfile.h"
+#include "files/xlsxbook.h"
+#include "reporterror.h"
 
-void ExportFile::write(const QString &path, const std::function<void(const QString &temporary)> &write)
+void ExportFile::write(const QString &path, const std::function<void(SavedFile &file)> &write)
 {
     try {
         SavedFile file(path);
-        write(file.temporaryPath());
+        write(file);
         file.commit();
     } catch (const FileError &error) {
+        throw ReportError(error.message());
+    } catch (const XlsxError &error) {
         throw ReportError(error.message());
     }
 }

@@ -3,12 +3,14 @@
 #include <QString>
 #include <functional>
 
-// Writes an exported file whole or not at all: the writer fills a temporary file
-// beside the target, which replaces the target only when it is complete.
+class SavedFile;
+
+// Writes an exported file whole or not at all: the writer writes into a SavedFile,
+// which replaces the target only when every byte reached the disk.
 class ExportFile
 {
 public:
-    // write gets the temporary file's path. ReportError when the folder takes no
-    // file or the finished file cannot be put in place; the target is then as it was.
-    static void write(const QString &path, const std::function<void(const QString &temporary)> &write);
+    // ReportError when the file cannot be written whole (on a full disk "Диск
+    // заполнен: файл … не записан"); the target is then as it was.
+    static void write(const QString &path, const std::function<void(SavedFile &file)> &write);
 };

@@ -2,6 +2,7 @@
 
 #include "documentgrid.h"
 #include "exportfile.h"
+#include "files/savedfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
@@ -362,20 +363,20 @@ void OdtExport::write(const ReportDocument &document, const QString &path, const
         if (progress)
             progress(page + 1, document.pageCount());
     }
-    ExportFile::write(path, [&](const QString &temporary) {
-        try {
-            ZipArchive package(temporary, ZipArchive::Mode::Create);
-            // The package's type comes first and unpacked, where readers look for it.
-            package.put(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text",
-                        ZipArchive::Compression::Store);
-            package.put(QStringLiteral("content.xml"), writer.content());
-            package.put(QStringLiteral("styles.xml"), pageStyles(document.reportTemplate().page));
-            for (const Writer::Picture &picture : writer.pictures())
-                package.put(picture.name, picture.png, ZipArchive::Compression::Store);
-            package.put(QStringLiteral("META-INF/manifest.xml"), writer.manifest());
-            package.close();
-        } catch (const ZipError &error) {
-            throw ReportError(QStringLiteral("не удалось записать документ ODT: %1").arg(error.reason()));
-        }
-    });
+    QByteArray bytes;
+    try {
+        ZipArchive package;
+        // The package's type comes first and unpacked, where readers look for it.
+        package.put(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text",
+                    ZipArchive::Compression::Store);
+        package.put(QStringLiteral("content.xml"), writer.content());
+        package.put(QStringLiteral("styles.xml"), pageStyles(document.reportTemplate().page));
+        for (const Writer::Picture &picture : writer.pictures())
+            package.put(picture.name, picture.png, ZipArchive::Compression::Store);
+        package.put(QStringLiteral("META-INF/manifest.xml"), writer.manifest());
+        bytes = package.closeToBytes();
+    } catch (const ZipError &error) {
+        throw ReportError(QStringLiteral("не удалось составить документ ODT: %1").arg(error.reason()));
+    }
+    ExportFile::write(path, [&](SavedFile &file) { file.write(bytes); });
 }

@@ -1,12 +1,12 @@
 #include "reportrenderer.h"
 
 #include "exportfile.h"
+#include "files/savedfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -94,31 +94,23 @@ void ReportRenderer::paintPages(const ReportDocument &document, QPagedPaintDevic
 
 void ReportRenderer::writePdf(const ReportDocument &document, const QString &path, const Progress &progress)
 {
-    ExportFile::write(path, [&](const QString &temporary) {
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ReportError(QStringLiteral("не удалось создать файл %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
-        {
-            QPdfWriter writer(&file);
-            writer.setCreator(QStringLiteral("c_tamrik"));
-            writer.setTitle(QStringLiteral("c_tamrik"));
-            writer.setResolution(600);
-            writer.setPageLayout(QPageLayout(pageSizeOf(document), QPageLayout::Portrait, QMarginsF()));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw ReportError(
-                    QStringLiteral("не удалось начать запись PDF в %1").arg(QDir::toNativeSeparators(path)));
-            QList<int> pages;
-            for (int i = 0; i < document.pageCount(); ++i)
-                pages.append(i);
-            paintPages(document, writer, painter, pages, progress);
-            painter.end();
-        }
-        if (!file.flush() || file.error() != QFileDevice::NoError)
-            throw ReportError(QStringLiteral("не удалось записать файл %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
-        file.close();
+    ExportFile::write(path, [&](SavedFile &file) {
+        QPdfWriter writer(file.device());
+        writer.setCreator(QStringLiteral("c_tamrik"));
+        writer.setTitle(QStringLiteral("c_tamrik"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(pageSizeOf(document), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("не удалось начать запись PDF в %1").arg(QDir::toNativeSeparators(path)));
+        QList<int> pages;
+        for (int i = 0; i < document.pageCount(); ++i)
+            pages.append(i);
+        paintPages(document, writer, painter, pages, progress);
+        // The writer's own failure; one of the disk's is reported by the commit.
+        if (!painter.end())
+            throw ReportError(
+                QStringLiteral("не удалось закончить запись PDF в %1").arg(QDir::toNativeSeparators(path)));
     });
 }
 

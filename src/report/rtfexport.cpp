@@ -2,11 +2,11 @@
 
 #include "documentgrid.h"
 #include "exportfile.h"
+#include "files/savedfile.h"
 #include "reporterror.h"
 #include "reportunits.h"
 #include "textbox.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <cmath>
@@ -287,12 +287,5 @@ void RtfExport::write(const ReportDocument &document, const QString &path, const
             progress(page + 1, document.pageCount());
     }
     const QByteArray rtf = writer.file();
-    ExportFile::write(path, [&](const QString &temporary) {
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(rtf) != rtf.size() || !file.flush())
-            throw ReportError(QStringLiteral("не удалось записать файл %1: %2").arg(path, file.errorString()));
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            throw ReportError(QStringLiteral("не удалось записать файл %1: %2").arg(path, file.errorString()));
-    });
+    ExportFile::write(path, [&](SavedFile &file) { file.write(rtf); });
 }

@@ -1,8 +1,10 @@
 #include "templatefile.h"
 
+#include "files/fileerror.h"
+#include "files/savedfile.h"
+
 #include <QFile>
 #include <QDir>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -453,8 +455,11 @@ ReportTemplate TemplateFile::load(const QString &path)
 
 void TemplateFile::save(const ReportTemplate &report, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toXml(report)) < 0 || !file.commit())
-        throw TemplateError(QStringLiteral("не удалось записать шаблон %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    try {
+        SavedFile file(path);
+        file.write(toXml(report));
+        file.commit();
+    } catch (const FileError &error) {
+        throw TemplateError(error.message());
+    }
 }

@@ -6,9 +6,11 @@
 #include "reportunits.h"
 
 #include "exportfile.h"
+#include "files/savedfile.h"
+#include "files/xlsxbook.h"
 #include "textbox.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -194,11 +196,12 @@ private:
 class Writer
 {
 public:
-    Writer(const ReportDocument &document, const QByteArray &path)
-        : m_document(document), m_grid(document), m_book(workbook_new(path.constData()))
+    Writer(const ReportDocument &document, const QByteArray &path, const QString &target)
+        : m_document(document), m_grid(document), m_book(workbook_new(path.constData())), m_target(target)
     {
         if (!m_book)
-            throw ReportError(QStringLiteral("не удалось создать книгу XLSX"));
+            throw ReportError(QStringLiteral("Файл %1 не записан: не удалось создать книгу XLSX")
+                                  .arg(QDir::toNativeSeparators(target)));
         m_sheet = workbook_add_worksheet(m_book, "Документ");
     }
     ~Writer()
@@ -253,7 +256,7 @@ public:
         const lxw_error error = workbook_close(m_book);
         m_book = nullptr;
         if (error != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("ошибка записи XLSX: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+            throw workbookFailure(m_target, error);
     }
 
 private:
@@ -495,15 +498,20 @@ private:
     QHash<QString, lxw_format *> m_formats;
     QList<QByteArray> m_images;
     std::vector<lxw_row_t> m_breaks;
+    QString m_target;
 };
 
 }  // namespace
 
 void XlsxExport::write(const ReportDocument &document, const QString &path, const Progress &progress)
 {
-    ExportFile::write(path, [&](const QString &temporary) {
-        Writer writer(document, QFile::encodeName(temporary));
-        writer.write(progress);
-        writer.close();
+    ExportFile::write(path, [&](SavedFile &file) {
+        const WorkbookScratch scratch;
+        {
+            Writer writer(document, scratch.path(), path);
+            writer.write(progress);
+            writer.close();
+        }
+        file.write(scratch.bytes(path));
     });
 }

@@ -1,8 +1,11 @@
 #include "../core/support/cataloguedb.h"
+#include "../core/support/files.h"
 #include "clirun.h"
+#include "db/demodata.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +20,58 @@ const QByteArray kLine = "Ступень;;2;1,2;0,3;0,04;;;;Фанера 40 мм
 QStringList filesIn(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+const QByteArray kOld = "the previous file, whole";
+
+// What a run on a small tmpfs of its own left: the tool's exit code and
+// messages, the target's content and the files in the folder.
+struct FullDiskRun
+{
+    bool mounted = false;
+    QString refusal;  // why no tmpfs could be mounted
+    int exitCode = -1;
+    QString err;
+    QByteArray target;
+    QStringList files;
+};
+
+// Mounts a tmpfs of 64 KB on the folder in a mount namespace of its own (where
+// the system lets an unprivileged user do so), puts the old target there when
+// it is given, fills all but freePages pages and runs the tool in it.
+FullDiskRun runOnTmpfs(const QString &folder, const QString &target, bool old, int freePages,
+                       const QStringList &arguments)
+{
+    const QString script = QStringLiteral(
+                               "mount -t tmpfs -o size=64k c_tamrik-test \"$1\" || exit 90\n"
+                               "cd \"$1\"; target=$2; old=$3; free=$4; shift 4\n"
+                               "used=0; if [ \"$old\" = 1 ]; then printf '%s' '%5' > \"$target\"; used=1; fi\n"
+                               "dd if=/dev/zero of=filler bs=4096 count=$((16 - used - free)) 2>/dev/null\n"
+                               "\"$@\" >/dev/null; echo \"exit $?\"\n"
+                               "echo ---; cat \"$target\" 2>/dev/null; echo; echo ---; ls -A\n")
+                               .replace(QStringLiteral("%5"), QString::fromUtf8(kOld));
+    QProcess process;
+    process.start(QStringLiteral("unshare"), QStringList{"-rm", "sh", "-c", script, "sh", folder, target,
+                                                         old ? "1" : "0", QString::number(freePages), C_TAMRIK_CLI}
+                                                 + arguments);
+    FullDiskRun run;
+    if (!process.waitForFinished(120000)) {
+        run.refusal = QStringLiteral("unshare did not run");
+        return run;
+    }
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    if (process.exitCode() != 0 || !out.startsWith(QStringLiteral("exit "))) {
+        run.refusal = run.err.trimmed();
+        return run;
+    }
+    run.mounted = true;
+    const QStringList parts = out.split(QStringLiteral("---\n"));
+    run.exitCode = parts.value(0).mid(5).trimmed().toInt();
+    run.target = parts.value(1).chopped(1).toUtf8();
+    run.files = parts.value(2).split(QChar('\n'), Qt::SkipEmptyParts);
+    run.files.removeOne(QStringLiteral("filler"));
+    return run;
 }
 
 }  // namespace
@@ -35,15 +90,25 @@ private slots:
     void initDbOnFullDisk();
     void priceInLimitedMemory_data();
     void priceInLimitedMemory();
+    void writersOnAFullDisk_data();
+    void writersOnAFullDisk();
+    void writersPastTheFileSizeLimit_data();
+    void writersPastTheFileSizeLimit();
 
 private:
+    // The arguments of each command that writes a file, with %1 for the file.
+    void writerRows();
+
     CatalogueDb m_db;
     QTemporaryDir m_dir;
+    QString m_demo;  // the demo catalogues and orders
     QString m_input;
 };
 
 void TestCliFailures::initTestCase()
 {
+    m_demo = m_dir.filePath("demo.db");
+    Database::createFile(m_demo, loadDemoData);
     m_db.addMaterial("Фанера 40 мм", "", "900", "");
     m_db.addPaint("Лак", "", "200", "");
     m_input = m_dir.filePath("project.csv");
@@ -142,6 +207,82 @@ void TestCliFailures::priceInLimitedMemory()
     } else {
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY2(run.err.contains("памяти"), run.err.constData());
+    }
+}
+
+void TestCliFailures::writerRows()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("replaces");
+    QTest::addColumn<int>("freePages");  // on the tmpfs: the file needs more
+
+    const QStringList print = {"print", "--db", m_demo, "--order", "2", "--template", C_TAMRIK_TEMPLATE};
+    QTest::newRow("print PDF") << print + QStringList{"--pdf", "%1"} << "order.pdf" << true << 1;
+    QTest::newRow("print ODT") << print + QStringList{"--odt", "%1"} << "order.odt" << true << 1;
+    QTest::newRow("print XLSX") << print + QStringList{"--xlsx", "%1"} << "order.xlsx" << true << 1;
+    QTest::newRow("catalogue CSV") << QStringList{"catalogue", "export", "materials", "%1", "--db", m_demo}
+                                   << "materials.csv" << true << 0;
+    QTest::newRow("catalogue XLSX") << QStringList{"catalogue", "export", "paints", "%1", "--db", m_demo}
+                                    << "paints.xlsx" << true << 1;
+    QTest::newRow("backup") << QStringList{"backup", "--db", m_demo, "%1"} << "copy.db" << true << 1;
+    QTest::newRow("init-db") << QStringList{"init-db", "%1", "--demo"} << "new.db" << false << 1;
+}
+
+// A disk that fills during the write: exit 2 with the Russian message, the old
+// file as it was, and no temporary file left.
+void TestCliFailures::writersOnAFullDisk_data()
+{
+    writerRows();
+}
+
+void TestCliFailures::writersOnAFullDisk()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(bool, replaces);
+    QFETCH(int, freePages);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    arguments.replaceInStrings(QStringLiteral("%1"), path);
+    const FullDiskRun run = runOnTmpfs(dir.path(), target, replaces, freePages, arguments);
+    if (!run.mounted)
+        QSKIP(qPrintable(QStringLiteral("a small tmpfs cannot be mounted here: ") + run.refusal));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("Диск заполнен: файл %1 не записан").arg(path)), qPrintable(run.err));
+    if (replaces) {
+        QCOMPARE(run.target, kOld);
+        QCOMPARE(run.files, QStringList{target});
+    } else {
+        QCOMPARE(run.files, QStringList());
+    }
+}
+
+// A write past the limit on file sizes fails (EFBIG) as a full disk would.
+void TestCliFailures::writersPastTheFileSizeLimit_data()
+{
+    writerRows();
+}
+
+void TestCliFailures::writersPastTheFileSizeLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(bool, replaces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    if (replaces)
+        writeFile(path, kOld);
+    arguments.replaceInStrings(QStringLiteral("%1"), path);
+    const CliTextRun run = runCliText(arguments, CliOptions().withFileSizeLimit(1024));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("файл %1 не записан").arg(path), Qt::CaseInsensitive),
+             qPrintable(run.err));
+    if (replaces) {
+        QCOMPARE(fileBytes(path), kOld);
+        QCOMPARE(filesIn(dir), QStringList{target});
+    } else {
+        QCOMPARE(filesIn(dir), QStringList());
     }
 }
 

@@ -272,12 +272,7 @@ void exportCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString 
     try {
         if (suffix == QStringLiteral("csv")) {
             SavedFile saved(path);
-            QFile file(saved.temporaryPath());
-            const QByteArray csv = catalogueToCsv(catalogue, records);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()
-                || !file.flush())
-                throw FileError(QStringLiteral("Файл %1 не записан: %2").arg(path, file.errorString()));
-            file.close();
+            saved.write(catalogueToCsv(catalogue, records));
             saved.commit();
             return;
         }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -32,7 +33,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString reason = m_db ? errorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close(m_db);
-            throw DbError(QStringLiteral("Файл %1 не открыт: %2").arg(path, reason));
+            throw DbError(rc, QStringLiteral("Файл %1 не открыт: %2").arg(path, reason), path);
         }
         sqlite3_busy_timeout(m_db, kBusyWaitMs);
     }
@@ -46,13 +47,13 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Copies every page of the source's main database into the destination's in one
-// step, waiting while another connection holds a lock.
-void copyPages(sqlite3 *source, sqlite3 *destination)
+// Copies every page of the source's main database into the destination's (the
+// file named target) in one step, waiting while another connection holds a lock.
+void copyPages(sqlite3 *source, sqlite3 *destination, const QString &target)
 {
     sqlite3_backup *backup = sqlite3_backup_init(destination, "main", source, "main");
     if (!backup)
-        throw DbError(errorText(destination));
+        throw DbError(sqlite3_errcode(destination), errorText(destination), target);
     int rc = SQLITE_OK;
     for (int waited = 0;; waited += kBusyStepMs) {
         rc = sqlite3_backup_step(backup, -1);
@@ -64,7 +65,7 @@ void copyPages(sqlite3 *source, sqlite3 *destination)
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         throw DbError(QStringLiteral("База данных занята другой программой; повторите позже"));
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DbError(rc, QString::fromUtf8(sqlite3_errstr(rc)), target);
 }
 
 // The rows of a statement's first column as texts.
@@ -146,21 +147,35 @@ enum class Check {
     AsItIs  // the copy keeps whatever the source holds, damage included
 };
 
+// The size of the database's file: its pages.
+qint64 databaseSize(sqlite3 *db)
+{
+    return firstColumn(db, QStringLiteral("pragma page_count")).value(0).toLongLong()
+           * firstColumn(db, QStringLiteral("pragma page_size")).value(0).toLongLong();
+}
+
 // Copies the source into the target through a file beside it, checked before it is
 // renamed over the target when asked to.
 void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sound)
 {
     try {
         SavedFile saved(target);
+        qint64 size = 0;
         {
-            Connection copy(saved.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            copyPages(source, copy.handle());
+            std::unique_ptr<Connection> copy;
+            try {
+                copy = std::make_unique<Connection>(saved.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                copyPages(source, copy->handle(), target);
+            } catch (const DbError &error) {
+                throw error.notWritten(target);
+            }
             if (check == Check::Sound)
-                checkDatabase(copy.handle(), target);
+                checkDatabase(copy->handle(), target);
+            size = databaseSize(copy->handle());
         }
-        saved.commit();
+        saved.commitWrittenElsewhere(size);
     } catch (const FileError &error) {
-        throw DbError(error.message());
+        throw DbError(error.message(), error.diskFull() ? DbError::Kind::DiskFull : DbError::Kind::Failed, target);
     }
 }
 
@@ -204,11 +219,11 @@ void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, co
     {
         Connection from(source, SQLITE_OPEN_READONLY);
         checkDatabase(from.handle(), source);
-        copyPages(from.handle(), copy.handle());
+        copyPages(from.handle(), copy.handle(), source);
     }
     // The current content is kept as it is: restoring is what a damaged file needs.
     copyToFile(live, restoreKeptPath(livePath), Check::AsItIs);
-    copyPages(copy.handle(), live);
+    copyPages(copy.handle(), live, livePath);
     // The file now holds the checked copy, so a refusal of writes found at start-up
     // no longer applies.
     refuseWrites(connection, {});

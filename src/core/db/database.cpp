@@ -1,6 +1,8 @@
 #include "database.h"
 
 #include "dberror.h"
+#include "files/fileerror.h"
+#include "files/savedfile.h"
 #include "schema.h"
 #include "transactionguard.h"
 
@@ -13,8 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -111,10 +111,17 @@ bool holdsNoData(const QString &path)
     return file.isFile() && file.size() == 0 && (!log.exists() || log.size() == 0);
 }
 
-void removeWithJournal(const QString &path)
+// The size of the open database's file: its pages.
+qint64 fileSize(const QSqlDatabase &db)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    QSqlQuery query(db);
+    qint64 size = 1;
+    for (const QString &pragma : {QStringLiteral("pragma page_count"), QStringLiteral("pragma page_size")}) {
+        if (!query.exec(pragma) || !query.next())
+            throw DbError(db, query.lastError());
+        size *= query.value(0).toLongLong();
+    }
+    return size;
 }
 
 // Serialises the programs that create one database file: the second one waits and
@@ -137,9 +144,9 @@ private:
 
 }  // namespace
 
-// Builds the file under a temporary name beside the path and renames it into
-// place. Runs under the creation lock and only while the path holds no data.
-// Temporary files of creations that were killed are removed first.
+// Builds the file under a temporary name beside the path and puts it in place.
+// Runs under the creation lock and only while the path holds no data. Temporary
+// files of creations that were killed are removed first.
 void Database::build(const QString &path, const Fill &fill)
 {
     const QFileInfo target(path);
@@ -147,41 +154,31 @@ void Database::build(const QString &path, const Fill &fill)
     const QString stem = target.fileName() + QStringLiteral(".new-");
     for (const QString &left : folder.entryList({stem + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(left));
+    SavedFile::removeLeftovers(path, 0);
 
-    QString temporary;
-    {
-        QTemporaryFile file(folder.filePath(stem + QStringLiteral("XXXXXX")));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw DbError(QStringLiteral("Не удалось создать файл в папке %1: %2")
-                              .arg(QDir::toNativeSeparators(folder.path()), file.errorString()));
-        temporary = file.fileName();
-        // A temporary file is the owner's alone; the database is as readable as any new file.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther);
-    }
     try {
-        Database db;
-        db.connect(temporary, Access::NewSchema);
-        if (fill)
-            fill(db.connection());
-    } catch (...) {
-        removeWithJournal(temporary);
-        throw;
-    }
-
-    bool placed = false;
-    if (target.exists()) {
-        // An empty file is replaced; a journal beside it belongs to the creation
-        // that never finished and would be played back into the new file.
-        QFile::remove(path + QStringLiteral("-journal"));
-        placed = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
-    } else {
-        placed = QFile::rename(temporary, path);  // never replaces a file
-    }
-    if (!placed) {
-        removeWithJournal(temporary);
-        throw DbError(QStringLiteral("Не удалось поместить новый файл базы данных на место %1").arg(path));
+        SavedFile saved(path);
+        qint64 size = 0;
+        {
+            Database db;
+            db.connect(saved.temporaryPath(), Access::NewSchema);
+            if (fill)
+                fill(db.connection());
+            size = fileSize(db.connection());
+        }
+        if (target.exists()) {
+            // An empty file is replaced; a journal beside it belongs to the creation
+            // that never finished and would be played back into the new file.
+            QFile::remove(path + QStringLiteral("-journal"));
+            saved.commitWrittenElsewhere(size, SavedFile::Placing::Replace);
+        } else {
+            saved.commitWrittenElsewhere(size, SavedFile::Placing::OnlyWhereNone);
+        }
+    } catch (const FileError &error) {
+        throw DbError(error.message(), error.diskFull() ? DbError::Kind::DiskFull : DbError::Kind::Failed, path);
+    } catch (const DbError &error) {
+        // Whatever stopped it, the file was not made.
+        throw error.notWritten(path);
     }
 }
 

@@ -23,7 +23,7 @@ void loadDemoData(const QSqlDatabase &db)
         if (lines.isEmpty())
             continue;
         if (!query.exec(lines.join(QChar('\n'))))
-            throw DbError(query.lastError().text());
+            throw DbError(db, query.lastError());
     }
     guard.commit();
 }

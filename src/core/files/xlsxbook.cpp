@@ -1,25 +1,28 @@
 #include "files/xlsxbook.h"
 
 #include "text/numbers.h"
+#include "files/fileerror.h"
 #include "files/savedfile.h"
 #include "files/ziparchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
 
 QString notWritten(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Книга %1 не записана: %2").arg(path, reason);
+    return QStringLiteral("Файл %1 не записан: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 void check(lxw_error error, const QString &path)
 {
     if (error != LXW_NO_ERROR)
-        throw XlsxError(notWritten(path, QString::fromUtf8(lxw_strerror(error))));
+        throw workbookFailure(path, error);
 }
 
 // A sheet name Excel takes: at most 31 characters, none of []:*?/\.
@@ -242,11 +245,67 @@ QList<SheetRow> sheetRows(const QByteArray &data, const QStringList &strings, co
 
 }  // namespace
 
+XlsxError workbookFailure(const QString &target, int error)
+{
+    // The library's file errors leave the system's cause behind them.
+    const int cause = errno;
+    QString reason;
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        reason = QStringLiteral("не хватает памяти");
+        break;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (cause == ENOSPC || cause == EDQUOT)
+            return XlsxError(FileError::notWritten(target, cause).message());
+        reason = QStringLiteral("не удалось записать временный файл книги во временной папке (%1)")
+                     .arg(cause != 0 ? systemReason(cause) : QStringLiteral("нет места или права записи"));
+        break;
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        reason = QStringLiteral("в ячейке больше 32 767 знаков, а столько книга XLSX не вмещает");
+        break;
+    default:
+        reason = QStringLiteral("ошибка библиотеки книг XLSX");
+        break;
+    }
+    return XlsxError(notWritten(target, reason) + QChar('\n') + QString::fromUtf8(lxw_strerror(lxw_error(error))));
+}
+
+WorkbookScratch::WorkbookScratch()
+{
+    if (!m_folder.isValid())
+        throw XlsxError(QStringLiteral("Не удалось создать временную папку для книги: %1").arg(m_folder.errorString()));
+}
+
+QByteArray WorkbookScratch::path() const
+{
+    return QFile::encodeName(m_folder.filePath(QStringLiteral("book.xlsx")));
+}
+
+QByteArray WorkbookScratch::bytes(const QString &target) const
+{
+    const QString written = QFile::decodeName(path());
+    try {
+        ZipArchive check(written, ZipArchive::Mode::Read);
+    } catch (const ZipError &) {
+        throw XlsxError(notWritten(target, QStringLiteral("книга не записана целиком во временной папке %1")
+                                               .arg(QDir::toNativeSeparators(m_folder.path()))));
+    }
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        throw XlsxError(notWritten(target, QStringLiteral("не удалось прочитать временный файл книги")));
+    return file.readAll();
+}
+
 void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxColumn> &columns,
                const QList<QVariantList> &rows)
 {
-    SavedFile saved(path);
-    lxw_workbook *book = workbook_new(QFile::encodeName(saved.temporaryPath()).constData());
+    const WorkbookScratch scratch;
+    lxw_workbook *book = workbook_new(scratch.path().constData());
     if (!book)
         throw XlsxError(notWritten(path, QStringLiteral("не удалось создать книгу")));
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle(sheetName).toUtf8().constData());
@@ -285,6 +344,8 @@ void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxCo
         throw;
     }
     check(workbook_close(book), path);
+    SavedFile saved(path);
+    saved.write(scratch.bytes(path));
     saved.commit();
 }
 

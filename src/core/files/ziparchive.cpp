@@ -25,10 +25,27 @@ ZipArchive::ZipArchive(const QString &path, Mode mode)
     throw ZipError(ZipError::Kind::NotOpened, {}, reason);
 }
 
+ZipArchive::ZipArchive()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    m_memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (m_memory) {
+        zip_source_keep(m_memory);
+        m_zip = zip_open_from_source(m_memory, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    }
+    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (!m_zip)
+        throw ZipError(ZipError::Kind::NotOpened, {}, reason);
+}
+
 ZipArchive::~ZipArchive()
 {
     if (m_zip)
         zip_discard(m_zip);
+    if (m_memory)
+        zip_source_free(m_memory);
 }
 
 bool ZipArchive::contains(const QString &name) const
@@ -77,4 +94,20 @@ void ZipArchive::close()
     if (zip_close(m_zip) != 0)
         throw ZipError(ZipError::Kind::NotWritten, {}, QString::fromUtf8(zip_strerror(m_zip)));
     m_zip = nullptr;
+}
+
+QByteArray ZipArchive::closeToBytes()
+{
+    close();
+    QByteArray bytes;
+    if (zip_source_open(m_memory) != 0)
+        throw ZipError(ZipError::Kind::NotWritten);
+    char chunk[64 * 1024];
+    zip_int64_t got = 0;
+    while ((got = zip_source_read(m_memory, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, qsizetype(got));
+    zip_source_close(m_memory);
+    if (got < 0)
+        throw ZipError(ZipError::Kind::NotWritten);
+    return bytes;
 }

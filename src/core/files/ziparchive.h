@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 struct zip;
+struct zip_source;
 
 // A zip archive failure; kind tells the caller what to say, part names the member
 // concerned and reason is the zip library's own text.
@@ -52,6 +53,8 @@ public:
     static constexpr quint64 kMaxPartSize = 256ull * 1024 * 1024;
 
     ZipArchive(const QString &path, Mode mode);
+    // A new archive held in memory; closeToBytes() gives its bytes.
+    ZipArchive();
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
     ZipArchive &operator=(const ZipArchive &) = delete;
@@ -62,8 +65,11 @@ public:
     // order they were put in.
     void put(const QString &name, const QByteArray &data, Compression compression = Compression::Deflate);
     void close();
+    // Closes an archive held in memory and gives its bytes.
+    QByteArray closeToBytes();
 
 private:
     zip *m_zip = nullptr;
-    QList<QByteArray> m_parts;  // the bytes put in, kept until close()
+    zip_source *m_memory = nullptr;  // the bytes of an archive held in memory
+    QList<QByteArray> m_parts;       // the bytes put in, kept until close()
 };
