@@ -1,4 +1,5 @@
-// The order document: layout alone, layout and PDF, the export of a laid-out
+// The order document: layout alone, layout and PDF (also of one line whose paint
+// name is one very long word), the export of a laid-out
 // document to each format, the preview up to its first painted page and the rest
 // of its layout in steps, for 100 to 10 000 specification lines in the delivered
 // template; lines held in memory. Then "Печать документа" as the program runs it,
@@ -39,7 +40,7 @@ const ReportTemplate &deliveredTemplate()
 }
 
 // n lines with names of varying length, every tenth long enough to wrap.
-TableDataSet lines(int n)
+TableDataSet lines(int n, const QString &paint = QStringLiteral("Лак полиуретановый"))
 {
     TableDataSet set({QStringLiteral("fnomenkl_product_name"), QStringLiteral("fnomenkl_product_sign"),
                       QStringLiteral("fnomenkl_material_name"), QStringLiteral("fnomenkl_quantity"),
@@ -53,8 +54,8 @@ TableDataSet lines(int n)
                                  : QStringLiteral("Ступень %1").arg(i);
         set.addRow({name, QStringLiteral("С-%1").arg(i), QStringLiteral("Фанера ФК 18 мм сорт 2/2"),
                     QStringLiteral("2"), QStringLiteral("1,2"), QStringLiteral("0,3"), QStringLiteral("0,018"),
-                    QStringLiteral("1 500,00"), QStringLiteral("Лак полиуретановый"), QStringLiteral(" Полностью."),
-                    QStringLiteral("Л-1"), QStringLiteral("500,00"), QStringLiteral("2 000,00")});
+                    QStringLiteral("1 500,00"), paint, QStringLiteral(" Полностью."), QStringLiteral("Л-1"),
+                    QStringLiteral("500,00"), QStringLiteral("2 000,00")});
     }
     return set;
 }
@@ -94,6 +95,24 @@ void BM_ReportLayoutAndPdf(benchmark::State &state)
         pages = document.pageCount();
     }
     state.counters["pages"] = pages;
+}
+
+// One line whose paint name is a single word of n characters, laid out and
+// written as PDF: the word is broken wherever its narrow cell's line is full.
+void BM_LongWordLayoutAndPdf(benchmark::State &state)
+{
+    const TableDataSet set = lines(1, QStringLiteral("ЭмальRAL9003").repeated(int(state.range(0)) / 12));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        ReportDocument document(deliveredTemplate(), evaluator(set));
+        document.build();
+        ReportRenderer::writePdf(document, path);
+        pages = document.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.SetComplexityN(state.range(0));
 }
 
 // A laid-out document written to a file of each format, as the preview's export
@@ -243,6 +262,13 @@ void BM_PrintOrderFirstPage(benchmark::State &state)
 
 BENCHMARK(BM_ReportLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReportLayoutAndPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongWordLayoutAndPdf)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_Export)->ArgsProduct({{0, 1, 2, 3}, {1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewFirstPage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewRestInSteps)->Arg(10000)->Unit(benchmark::kMillisecond);

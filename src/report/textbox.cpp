@@ -2,7 +2,9 @@
 
 #include "reportunits.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace {
@@ -20,25 +22,75 @@ Qt::Alignment horizontal(ReportObject::HAlign a)
     return Qt::AlignLeft;
 }
 
+// A word wider than a line: where it starts and ends in the text, and the width
+// of its characters from its start up to each of them.
+struct LongWord
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QList<double> widths;  // widths.at(i): the first i characters; widths.last() the word's
+
+    double widthFrom(qsizetype at) const { return widths.last() - widths.at(at - start); }
+};
+
+// The words of the text wider than a line.
+QList<LongWord> longWords(const QString &text, const QFont &font, double width)
+{
+    QList<LongWord> words;
+    const QFontMetricsF metrics(font);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end > 0; start = end, end = breaks.toNextBoundary()) {
+        if (end - start < 2 || metrics.horizontalAdvance(text.mid(start, end - start)) <= width)
+            continue;
+        LongWord word{start, end, {0.0}};
+        word.widths.reserve(end - start + 1);
+        for (qsizetype i = start; i < end; ++i)
+            word.widths.append(word.widths.last() + metrics.horizontalAdvance(text.at(i)));
+        words.append(word);
+    }
+    return words;
+}
+
 // Breaks the text into lines of the given width (no limit without word wrap) and
 // gives the height of all lines.
+//
+// The layout breaks a word wider than a line by measuring it again from each
+// line's start to the word's end, which takes square time in the word's length.
+// A line that starts in such a word, where the rest of the word does not fit,
+// is therefore laid out breaking anywhere: it fills the line as the layout's own
+// breaking would, in time of the line's length. The word's last piece is laid out
+// as usual, so that the next words may follow it on its line.
 double layOut(QTextLayout &layout, const ReportObject &object, double width)
 {
     QTextOption option(horizontal(object.hAlign));
     option.setWrapMode(object.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    QTextOption anywhere = option;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
+    const QList<LongWord> words = object.wordWrap ? longWords(layout.text(), layout.font(), width) : QList<LongWord>();
+    qsizetype word = 0;
     double y = 0;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
+        if (!words.isEmpty()) {
+            const qsizetype at = line.textStart();
+            while (word < words.size() && words.at(word).end <= at)
+                ++word;
+            const bool inLongWord =
+                word < words.size() && words.at(word).start <= at && words.at(word).widthFrom(at) > width;
+            layout.setTextOption(inLongWord ? anywhere : option);
+        }
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
+    layout.setTextOption(option);
     return y;
 }
 

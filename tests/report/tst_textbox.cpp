@@ -1,7 +1,9 @@
+#include "reportunits.h"
 #include "textbox.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtTest>
 
 class TextBoxTest : public QObject
@@ -12,6 +14,8 @@ private slots:
     void frameDrawsTheChosenSides();
     void textThatDoesNotFitIsCutAtItsEdges_data();
     void textThatDoesNotFitIsCutAtItsEdges();
+    void longWordsBreakWhereTheLineIsFull_data();
+    void longWordsBreakWhereTheLineIsFull();
 };
 
 void TextBoxTest::frameDrawsTheChosenSides_data()
@@ -75,6 +79,48 @@ void TextBoxTest::textThatDoesNotFitIsCutAtItsEdges()
     }
     QVERIFY(inside > 50);
     QCOMPARE(outside, 0);
+}
+
+// A word wider than its cell is broken wherever a line is full, as the layout
+// breaks it by itself, and words that fit are never broken: the text needs the
+// same height as the layout's own breaking gives it.
+void TextBoxTest::longWordsBreakWhereTheLineIsFull_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("widthMm");
+    const QString word = QStringLiteral("ЭмальRAL9003").repeated(250);
+    QTest::newRow("one word") << word << 21.0;
+    QTest::newRow("between words") << QStringLiteral("Лак матовый ") + word + QStringLiteral(" на два слоя") << 21.0;
+    QTest::newRow("after a line break") << QStringLiteral("Эмаль\n") + word << 40.0;
+    QTest::newRow("two long words") << word + QStringLiteral(" ") + word << 13.0;
+    QTest::newRow("hyphens inside") << QStringLiteral("Фанера-ФК-").repeated(300) << 21.0;
+    QTest::newRow("short words only") << QStringLiteral("Ступень забежная с подступенком ").repeated(40) << 21.0;
+}
+
+void TextBoxTest::longWordsBreakWhereTheLineIsFull()
+{
+    QFETCH(QString, text);
+    QFETCH(double, widthMm);
+    ReportObject o = ReportObject::makeText(QStringLiteral("t"), {0, 0, widthMm, 5}, {});
+    o.wordWrap = true;
+    o.fontSize = 11;
+
+    QString plain = text;
+    plain.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(plain, TextBox::fontOf(o));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double width = mmToPx(widthMm) - 2 * TextBox::kPaddingX;
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+
+    QCOMPARE(TextBox::neededHeight(o, text, widthMm), pxToMm(height + 2 * TextBox::kPaddingY));
 }
 
 QTEST_MAIN(TextBoxTest)
