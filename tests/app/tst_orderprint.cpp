@@ -231,6 +231,7 @@ void OrderPrintTest::showsTheOrderInThePreview()
     chooseOrder(app, 2);
     const int lines = app.data.orderLines.recordCount();
     QCOMPARE(lines, 22);
+    app.data.orderLines.setRow(3);
 
     const bool shown = printWithPreview(app, [&](ReportPreview &preview) {
         QCOMPARE(preview.objectName(), QStringLiteral("reportPreview"));
@@ -257,8 +258,10 @@ void OrderPrintTest::showsTheOrderInThePreview()
     });
     QVERIFY(shown);
     QVERIFY(app.dialogs.shown.isEmpty());
-    // The lists are as they were.
+    // The lists hold what they held; the lines' walk for their total left the
+    // specification on its last line.
     QCOMPARE(app.data.orderLines.recordCount(), lines);
+    QCOMPARE(app.data.orderLines.row(), lines - 1);
     QCOMPARE(app.data.orders.integer(QStringLiteral("id")), 2);
 }
 

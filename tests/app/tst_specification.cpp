@@ -353,8 +353,13 @@ private slots:
             << QStringList{"question:", "input:", "error:Файл базы данных только для чтения"};
         QTest::newRow("stored cost not a number")
             << "cost" << entered << all << QStringList{"question:", "input:", "error:записано «1O» — это не число"};
-        QTest::newRow("order deleted") << "order gone" << QStringList{} << all
-                                       << QStringList{"message:Заказа с id=7 больше нет"};
+        // The order was deleted while its lines were shown: they are deleted under
+        // the stamp the order had, and no totals are written anywhere.
+        QTest::newRow("order deleted")
+            << "order gone" << QStringList{} << QStringList{"Ступень", "Поручень"}
+            << QStringList{"question:", "input:", "message:Запись  удалена\nЗаказа с id=7 больше нет"};
+        QTest::newRow("order deleted, wrong time")
+            << "order gone, wrong" << QStringList{} << all << QStringList{"question:", "input:"};
     }
     void deleteLine()
     {
@@ -368,14 +373,14 @@ private slots:
         if (fault == "no")
             w.app.dialogs.answers.enqueue(false);
         else
-            w.confirm(fault == "wrong" ? "2021.04.23 18:06" : kTyped);
+            w.confirm(fault.endsWith("wrong") ? "2021.04.23 18:06" : kTyped);
         if (fault == "cursor")
             w.selectOrder(kOtherOrder);
         if (fault == "read-only")
             w.app.exec("pragma query_only=1");
         if (fault == "cost")
             w.app.exec("update tnomenkl set fnomenkl_sum_paint='1O' where fnomenkl_product_name='Поручень'");
-        if (fault == "order gone")
+        if (fault.startsWith("order gone"))
             w.app.exec("delete from torder where id=7");
         w.panel->N11->trigger();
         w.app.exec("pragma query_only=0");
@@ -390,7 +395,7 @@ private slots:
         QCOMPARE(w.totals(kOrder), totals);
         QCOMPARE(w.totals(kOtherOrder), kNoTotals);
         QCOMPARE(w.shownNames(), remaining);
-        QCOMPARE(w.linesOf(kOrder), totals.isEmpty() ? 3 : remaining.size());
+        QCOMPARE(w.linesOf(kOrder), remaining.size());
         if (fault.isEmpty() || fault == "cursor") {
             QCOMPARE(w.data().orders.integer("id"), kOrder);
             QCOMPARE(w.data().orders.text("forder_price"), QStringLiteral("1064"));
@@ -411,9 +416,12 @@ private slots:
     {
         SpecificationWindow w;
         w.storeAndShow();
+        w.data().orderLines.setRow(0);
         w.panel->N9->trigger();
         PacketDelForm &b = w.batch;
         QVERIFY(b.isVisible());
+        // The filling walk leaves the specification on its last line.
+        QCOMPARE(w.data().orderLines.row(), 2);
         QCOMPARE(b.windowTitle(), QStringLiteral("Пакетное удаление"));
         QVERIFY(b.windowFlags().testFlag(Qt::Tool));
         QCOMPARE(b.size(), QSize(435, 435));
@@ -518,7 +526,45 @@ private slots:
                      qPrintable(texts[0]));
         QCOMPARE(w.totals(kOrder), (QStringList{"798,00", "1\u00A0164,00", "366,00"}));
         QCOMPARE(w.shownNames(), (QStringList{"Ступень", "Подступенок", "Поручень"}));
-        QVERIFY(w.batch.Edit1->text().isEmpty());
+        // The id list is written once the confirmation is passed, before the
+        // statements run, and stays shown when they fail.
+        const bool confirmed = fault != "no" && fault != "wrong";
+        QCOMPARE(w.batch.Edit1->text(), confirmed ? w.data().orderLines.text(1, "id") : QString());
+    }
+
+    // "Удалить заказ" keeps the order's lines shown; the batch deletion still
+    // cleans them, guarded by the deleted order's stamp, and writes no totals
+    // into the order the orders list moved on to.
+    void linesOfADeletedOrder()
+    {
+        SpecificationWindow w;
+        w.storeAndShow();
+        w.panel->N9->trigger();
+        const QString gone = w.data().orderLines.text(1, "id");
+        w.app.exec("update torder set forder_create='2022_01_01_10_00' where id=?", {kOtherOrder});
+        w.data().orders.reopen();
+        w.selectOrder(kOrder);
+        w.confirm();
+        w.app.main().N7Click();
+        QCOMPARE(w.app.count("torder"), 1);
+        QCOMPARE(w.data().orders.integer("id"), kOtherOrder);
+        QCOMPARE(w.shownNames(), (QStringList{"Ступень", "Подступенок", "Поручень"}));
+
+        w.app.dialogs.shown.clear();
+        w.batch.chklst1->item(1)->setCheckState(Qt::Checked);
+        // The stamp of the order now current does not open it.
+        w.confirm("2022_01_01_10_00");
+        w.batch.btn1->click();
+        QCOMPARE(w.linesOf(kOrder), 3);
+        w.confirm("2021,04,23 18,05");
+        w.batch.btn1->click();
+        QCOMPARE(w.batch.Edit1->text(), gone);
+        QCOMPARE(w.linesOf(kOrder), 2);
+        QCOMPARE(w.shownNames(), (QStringList{"Ступень", "Поручень"}));
+        QCOMPARE(w.totals(kOtherOrder), kNoTotals);
+        QCOMPARE(w.app.count("torder"), 1);
+        QCOMPARE(w.app.dialogs.shown.last().text,
+                 QStringLiteral("Записи  удалены\nЗаказа с id=7 больше нет в базе данных: суммы заказа не записаны."));
     }
 
     // Copying back: the copy starts in the project's last row.

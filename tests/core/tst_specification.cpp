@@ -301,6 +301,22 @@ private slots:
         QCOMPARE(totals(db, order), kEntered);
     }
 
+    // Lines left behind by a deleted order: deleted, and no totals written anywhere.
+    void deleteLinesOfADeletedOrder()
+    {
+        CatalogueDb db;
+        const qint64 order = addOrder(db);
+        const qint64 other = addOrder(db);
+        enterLinesIntoOrder(db.runner(), order, workedProject(), 1, 3);
+        enterLinesIntoOrder(db.runner(), other, workedProject(), 1, 1);
+        const QList<qint64> ids = lineIds(db, order);
+        db.runner().exec(QStringLiteral("delete from torder where id=?"), {order});
+        QVERIFY(!deleteLinesOfOrder(db.runner(), order, {ids.at(1), ids.at(2)}));
+        QCOMPARE(lineIds(db, order), QList<qint64>{ids.at(0)});
+        QCOMPARE(values(db, QStringLiteral("select id,forder_price0,forder_price,forder_price1 from torder")),
+                 (QStringList{QString::number(other), "648,00", "984,00", "336,00"}));
+    }
+
     void stamps()
     {
         CatalogueDb db;

@@ -42,6 +42,16 @@ public:
     CatalogueMenu *pm1;
     CatalogueMenu *pm3;
 
+    // The order whose lines the specification list was last loaded with, and its
+    // record stamp as it stood then. Lines an order leaves behind when it is
+    // deleted stay shown; deleting them is guarded by this stamp.
+    struct ShownOrder
+    {
+        qint64 id = 0;
+        QString stamp;
+    };
+    ShownOrder shownOrder;
+
     // The clock that stamps new orders; tests set their own time.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 

@@ -243,6 +243,7 @@ void MainForm::DBGrid1CellClick()
             lines.close();
             lines.setStatement(orderstatements::kLinesOfOrderByName, {id.toLongLong()});
             lines.open();
+            m_context.shownOrder = {id.toLongLong(), order.text(schema::forder_create)};
         } catch (const DbError &error) {
             showDbError(m_context.dialogs(), error);
         }

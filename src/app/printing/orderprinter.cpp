@@ -44,6 +44,10 @@ std::shared_ptr<ReportDocument> OrderPrinter::startDocument(const ReportTemplate
     if (!orderChosen(data, dialogs))
         return {};
     auto order = std::make_shared<OrderDocument>(report, data.orders, data.orderLines);
+    // The document's walk over the lines for their total ends on the last line,
+    // and so does the specification list: a following command of its menu acts
+    // on that line.
+    data.orderLines.last();
     try {
         order->document().start();
     } catch (const ReportError &error) {

@@ -51,6 +51,9 @@ void PacketDelForm::fill(qint64 orderId)
     for (int record = 0; record < lines.recordCount(); ++record)
         items.append(batchItemText(lines.text(record, schema::id), lines.text(record, schema::fnomenkl_product_name)));
     chklst1->addItems(items);
+    // The walk over the lines ends on the last one, which a following command
+    // of the specification's menu acts on.
+    lines.last();
     for (int i = 0; i < chklst1->count(); ++i) {
         QListWidgetItem *item = chklst1->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -77,5 +80,9 @@ void PacketDelForm::btn1Click()
         return;
     const QList<qint64> ids = tickedIds();
     SpecificationPanel::deleteOrderLines(m_context, m_orderId, ids, messages::kDeleteLines, StampSeparators::CommaToo,
-                                         messages::kLinesDeleted, [this, ids] { Edit1->setText(idListText(ids)); });
+                                         messages::kLinesDeleted, [this, ids] {
+                                             // The id list shows before the deletion runs and stays
+                                             // shown whatever it meets.
+                                             Edit1->setText(idListText(ids));
+                                         });
 }

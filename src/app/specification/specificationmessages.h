@@ -41,6 +41,12 @@ inline QString orderMissing(qint64 orderId)
         .arg(orderId);
 }
 
+// Closes a deletion of lines whose order had been deleted.
+inline QString orderGone(qint64 orderId)
+{
+    return QStringLiteral("Заказа с id=%1 больше нет в базе данных: суммы заказа не записаны.").arg(orderId);
+}
+
 // A deletion the database refused; the transaction left everything as it was.
 inline QString deleteFailed(const QString &reason)
 {

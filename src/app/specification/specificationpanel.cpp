@@ -302,6 +302,7 @@ void SpecificationPanel::BitBtn1Click()
         data.orderLines.close();
         data.orderLines.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
         data.orderLines.open();
+        m_context.shownOrder = {id.toLongLong(), data.orders.text(schema::forder_create)};
     } catch (const DbError &error) {
         showDbError(m_context.dialogs(), error);
     }
@@ -328,7 +329,7 @@ void SpecificationPanel::N11Click()
 
 void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, const QList<qint64> &lineIds,
                                           const RecordTimeTexts &confirmation, StampSeparators separators,
-                                          const QString &doneMessage, const std::function<void()> &deleted)
+                                          const QString &doneMessage, const std::function<void()> &confirmed)
 {
     MainData &data = context.data();
     Dialogs &dialogs = context.dialogs();
@@ -340,14 +341,21 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
             dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
+    // The lines of an order deleted while they were shown are guarded by the
+    // stamp the order had when they were loaded.
+    if (!stamp && context.shownOrder.id == orderId)
+        stamp = context.shownOrder.stamp;
     if (!stamp) {
         dialogs.message(messages::orderMissing(orderId));
         return;
     }
     if (!confirmRecordTime(dialogs, confirmation, *stamp, separators))
         return;
+    if (confirmed)
+        confirmed();
+    std::optional<OrderTotals> totals;
     try {
-        deleteLinesOfOrder(data.runner, orderId, lineIds);
+        totals = deleteLinesOfOrder(data.runner, orderId, lineIds);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -356,14 +364,12 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
             dialogs.error(messages::deleteFailed(error.message()));
         return;
     }
-    if (deleted)
-        deleted();
     try {
         reopenAfterLinesDeleted(data, orderId);
     } catch (const DbError &error) {
         dialogs.error(messages::refreshFailed(error.message()));
     }
-    dialogs.message(doneMessage);
+    dialogs.message(totals ? doneMessage : doneMessage + QLatin1Char('\n') + messages::orderGone(orderId));
 }
 
 void SpecificationPanel::N13Click()

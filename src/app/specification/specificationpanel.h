@@ -41,12 +41,15 @@ public:
 
     // Deletes lines of a stored order: the order's record-time confirmation, the
     // deletion with the order's new totals, the lists reopened, then doneMessage.
-    // A failure shows its message and ends the command; deleted runs as soon as
-    // the lines are gone. The specification's pop-up menu and the batch deletion
-    // window both delete through it.
+    // Lines of an order deleted since they were shown are deleted too, guarded by
+    // the stamp the order had, with no totals written and the closing message
+    // saying the order is gone. A failure shows its message and ends the command;
+    // confirmed runs once the confirmation is passed, before any statement. The
+    // specification's pop-up menu and the batch deletion window both delete
+    // through it.
     static void deleteOrderLines(AppContext &context, qint64 orderId, const QList<qint64> &lineIds,
                                  const RecordTimeTexts &confirmation, StampSeparators separators,
-                                 const QString &doneMessage, const std::function<void()> &deleted = {});
+                                 const QString &doneMessage, const std::function<void()> &confirmed = {});
 
     // The marked project row: 0 until a cell of the project is clicked.
     int markedRow = 0;

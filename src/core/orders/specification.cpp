@@ -136,13 +136,20 @@ int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const Pro
     return int(lines.size());
 }
 
-OrderTotals deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId, const QList<qint64> &lineIds)
+std::optional<OrderTotals> deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId,
+                                              const QList<qint64> &lineIds)
 {
     TransactionGuard transaction(runner.connection());
     QString json = QStringLiteral("[");
     json += idListText(lineIds);
     json += QChar(']');
     runner.exec(orderstatements::kDeleteLinesOfOrder, {orderId, json});
+    // Lines left behind by a deleted order are deleted alone: there is no order
+    // to hold their totals.
+    if (!orderStamp(runner, orderId)) {
+        transaction.commit();
+        return std::nullopt;
+    }
     const OrderTotals totals = lineTotals(runner, orderId);
     const CurrencyTotals texts = currencyTotals(totals);
     runner.exec(orderstatements::kSetTotals, {texts.painting, texts.material, texts.total, orderId});

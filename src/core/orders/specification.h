@@ -39,9 +39,11 @@ int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const Pro
 
 // Deletes those of the given lines that belong to the order and writes the totals
 // of the lines that remain into the order as plain currency texts, in one
-// transaction; returns the totals written. On CostTextError or DbError nothing is
-// changed.
-OrderTotals deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId, const QList<qint64> &lineIds);
+// transaction; returns the totals written. Where the order itself is no longer
+// stored, its lines are deleted, no totals are written anywhere and nothing is
+// returned. On CostTextError or DbError nothing is changed.
+std::optional<OrderTotals> deleteLinesOfOrder(const StatementRunner &runner, qint64 orderId,
+                                              const QList<qint64> &lineIds);
 
 // After lines of the order were deleted: the specification list reads its own
 // statement again, and so does the orders list, its cursor back on the order.
