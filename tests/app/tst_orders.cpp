@@ -245,16 +245,31 @@ private slots:
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("begin exclusive")));
             else
                 QVERIFY(w.app.exec(QStringLiteral("pragma query_only = 1")));
-            // The file's refusal is told as such, naming the file, not as bad field texts.
-            w.f().btn2->click();
-            const ScriptedDialogs::Shown &shown = w.app.dialogs.shown.last();
-            QCOMPARE(shown.kind, QStringLiteral("error"));
+            // The command's own message, which users know, with the file's refusal
+            // below it in the same box, naming the file.
             const QString cause = locked ? QStringLiteral("База данных занята другой программой: ")
                                          : QStringLiteral("Файл базы данных только для чтения: ");
-            QVERIFY2(shown.text.startsWith(cause + w.app.dbPath()), qPrintable(shown.text));
-            QVERIFY(!shown.details.isEmpty());
+            w.f().btn2->click();
+            const ScriptedDialogs::Shown created = w.app.dialogs.shown.last();
+            QCOMPARE(created.kind, QStringLiteral("message"));
+            QVERIFY2(created.text.startsWith(QStringLiteral("Возможно слишком большой текст или текст отсутствует в  "
+                                                            "поле для ввода данных\n\n")
+                                             + cause + w.app.dbPath()),
+                     qPrintable(created.text));
+            QVERIFY(!created.details.isEmpty());
             QCOMPARE(w.main.specification->hyprgrd1->cell(ProjectColumn::ProductName, 2),
                      QStringLiteral("Подступенок"));
+            const QStringList stored = w.order(1);
+            QVERIFY(w.orders().locate(QStringLiteral("id"), QStringLiteral("1"), List::Match::Exact));
+            w.confirmWith(QStringLiteral("2026/12/02 10:15"));
+            w.f().btn3->click();
+            const ScriptedDialogs::Shown changed = w.app.dialogs.shown.last();
+            QCOMPARE(changed.kind, QStringLiteral("message"));
+            QVERIFY2(changed.text.startsWith(
+                         QStringLiteral("Возможно отсутствует или слишком большой текст в вводимом поле\n\n") + cause
+                         + w.app.dbPath()),
+                     qPrintable(changed.text));
+            QCOMPARE(w.order(1), stored);
             if (locked)
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("rollback")));
             other.close();

@@ -249,8 +249,9 @@ private slots:
                                            << "error:строке 2 столбца «Ц.(мат.)р.» стоит «1OO,00»";
         QTest::newRow("stored total not a number") << "total"
                                                    << "error:сумма «Стоимость» записана как «12,5,1»";
-        QTest::newRow("read-only database") << "read-only"
-                                            << "error:Файл базы данных только для чтения";
+        QTest::newRow("read-only database")
+            << "read-only"
+            << "message:Возможно слишком большой текст в вводимом поле\n\nФайл базы данных только для чтения";
         QTest::newRow("third line refused") << "trigger"
                                             << "message:Возможно слишком большой текст в вводимом поле";
     }

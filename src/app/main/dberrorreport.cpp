@@ -9,6 +9,14 @@ void showDbError(Dialogs &dialogs, const DbError &error)
         dialogs.error(error.message());
 }
 
+void showCommandFailure(Dialogs &dialogs, const QString &commandMessage, const DbError &error)
+{
+    if (error.kind() == DbError::Kind::Failed)
+        dialogs.message(commandMessage);
+    else
+        dialogs.detailedMessage(commandMessage + QStringLiteral("\n\n") + error.userMessage(), error.details());
+}
+
 bool showRefusedChange(Dialogs &dialogs, const DbError &error)
 {
     if (error.kind() == DbError::Kind::Failed)

@@ -2,6 +2,7 @@
 
 class DbError;
 class Dialogs;
+class QString;
 
 // How the windows report a database failure.
 
@@ -14,3 +15,9 @@ void showDbError(Dialogs &dialogs, const DbError &error);
 // file refused is reported as showDbError does and true is returned; for any other
 // failure nothing is shown and the command shows its own message.
 bool showRefusedChange(Dialogs &dialogs, const DbError &error);
+
+// For a command whose failure has one fixed message that users know: that message
+// is the box's text; where the file refused the change, the reason (which file,
+// and why: read-only, held by another program, damaged) stands below it in the
+// same box, with the database's own text in the box's details.
+void showCommandFailure(Dialogs &dialogs, const QString &commandMessage, const DbError &error);

@@ -196,8 +196,7 @@ void MainForm::btn2Click()
         dialogs.message(error.message());
         return;
     } catch (const DbError &error) {
-        if (!showRefusedChange(dialogs, error))
-            dialogs.message(kCreateFailed);
+        showCommandFailure(dialogs, kCreateFailed, error);
         return;
     }
 
@@ -266,8 +265,7 @@ void MainForm::btn3Click()
     try {
         changeOrder(m_context.data().runner, id, typedFields());
     } catch (const DbError &error) {
-        if (!showRefusedChange(dialogs, error))
-            dialogs.message(kChangeFailed);
+        showCommandFailure(dialogs, kChangeFailed, error);
         return;
     }
     try {

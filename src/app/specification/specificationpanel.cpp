@@ -279,8 +279,7 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
         dialogs.error(error.message());
         return;
     } catch (const DbError &error) {
-        if (!showRefusedChange(dialogs, error))
-            dialogs.message(messages::kEnterFailed);
+        showCommandFailure(dialogs, messages::kEnterFailed, error);
         return;
     }
     try {
