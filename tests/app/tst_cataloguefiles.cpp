@@ -4,6 +4,9 @@
 #include "exchange/databasecopybutton.h"
 #include "db/backup.h"
 #include "exchange/importplanmodel.h"
+#include "main/mainform.h"
+#include "main/orderfieldspanel.h"
+#include "specification/specificationpanel.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"
 #include "../core/support/files.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -254,9 +258,29 @@ void TestCatalogueFiles::backupAndRestore()
     QVERIFY(app.exec("delete from ttype_materials where id > 2"));
     app.data.materials.reopen();
     app.windows->f_materials.ZQ_type_materials.reopen();
+    // An order chosen before the restore, its fields and lines shown.
+    MainForm &main = app.main();
+    QVERIFY(app.data.orders.locate("id", "1", List::Match::Exact));
+    main.DBGrid1CellClick();
+    main.fields->e_manager->setText("Ольга");
+    QVERIFY(!main.fields->e_order_name->text().isEmpty());
+    QVERIFY(app.data.orderLines.recordCount() > 0);
     app.dialogs.files.enqueue(copy);
     app.dialogs.answers.enqueue(true);
     button->actRestore->trigger();
+
+    // Nothing of the former order stays shown: the fields are cleared as "Очистить
+    // поля" clears them, and the orders list is on its last order, as after a start.
+    for (QLineEdit *edit : {main.fields->e_order_name, main.fields->e_order_sign, main.fields->e_phone,
+                            main.fields->e_addresse, main.fields->e_order_comment})
+        QVERIFY(edit->text().isEmpty());
+    for (QLineEdit *edit :
+         {main.fields->e_podbor_paint, main.fields->e_design, main.fields->e_fitting, main.fields->e_delivery})
+        QCOMPARE(edit->text(), "0");
+    QCOMPARE(main.fields->e_manager->text(), "Ольга");
+    QVERIFY(!app.data.orderLines.isOpen());
+    QCOMPARE(main.specification->dbgrdh1->model()->rowCount(), 0);
+    QCOMPARE(app.data.orders.row(), app.data.orders.recordCount() - 1);
 
     QCOMPARE(app.count("ttype_materials"), materials);
     QCOMPARE(app.data.materials.recordCount(), materials);

@@ -96,6 +96,7 @@ void DatabaseCopyButton::restoreClick()
     } catch (const DbError &error) {
         dialogs.error(error.message());
     }
+    emit m_context.databaseReplaced();
     dialogs.message(QStringLiteral("База данных восстановлена из копии %1. Прежние данные сохранены в файл %2.")
                         .arg(path, restoreKeptPath(live)));
 }

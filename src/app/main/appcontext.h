@@ -65,6 +65,9 @@ signals:
     // The project's lines went into an order: the selection window's list of
     // products added in this session is emptied.
     void projectStored();
+    // The database's content was replaced by a restored copy and every open list
+    // read again: what the windows show of the former content is to be dropped.
+    void databaseReplaced();
 
 private:
     MainData &m_data;

@@ -86,6 +86,7 @@ MainForm::MainForm(AppContext &context, const QString &role, QWidget *parent) : 
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1Timer);
     connect(&context, &AppContext::focusTimerRequested, this, &MainForm::startFocusTimer);
+    connect(&context, &AppContext::databaseReplaced, this, &MainForm::databaseReplaced);
     connect(&context, &AppContext::mainWindowRequested, this, [this] {
         raise();
         activateWindow();
@@ -300,6 +301,16 @@ void MainForm::N7Click()
         return;
     }
     dialogs.message(QStringLiteral("Запись  удалена"));
+}
+
+void MainForm::databaseReplaced()
+{
+    fields->btn6Click();
+    MainData &data = m_context.data();
+    data.orderLines.close();
+    m_context.shownOrder = {};
+    if (data.orders.isOpen())
+        data.orders.last();
 }
 
 void MainForm::btn_stopClick()

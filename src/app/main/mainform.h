@@ -54,6 +54,9 @@ public slots:
     void btn3Click();
     // "Удалить заказ": the current order is deleted.
     void N7Click();
+    // After a restore: the fields cleared as "Очистить поля" clears them, no
+    // stored specification shown, the orders list on its last order, as after a start.
+    void databaseReplaced();
 
 signals:
     // "Открыть подбор": the selection window is to be opened.
