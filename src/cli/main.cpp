@@ -9,6 +9,15 @@
 
 namespace {
 
+// Qt's own notes (a missing runtime folder, font fallbacks, the offscreen
+// platform's limits) are not the tool's messages: scripts read its standard error
+// for those alone. Qt's critical and fatal messages still reach it.
+void keepQtNotesOffStandardError(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
 void printUsage()
 {
     QString text = QStringLiteral("Usage: c_tamrik-cli COMMAND [OPTIONS]\n\nCommands:\n");
@@ -22,6 +31,7 @@ void printUsage()
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(keepQtNotesOffStandardError);
     // Documents need fonts, which a GUI application without a screen provides.
     const bool needsFonts = argc > 1 && std::strcmp(argv[1], "print") == 0;
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -41,6 +41,9 @@ private:
 
 void TestCliPrint::initTestCase()
 {
+    // As under cron or in a container: no runtime folder is named, which Qt
+    // would otherwise complain about on the tool's standard error.
+    qunsetenv("XDG_RUNTIME_DIR");
     m_db = m_dir.filePath(QStringLiteral("c_tamrik.db"));
     Database::createFile(m_db);
     Database db;
@@ -90,6 +93,7 @@ void TestCliPrint::writesEachFormat()
     const CliTextRun run = print({QStringLiteral("--db"), m_db, QStringLiteral("--order"), QStringLiteral("2"), option,
                                   out, QStringLiteral("--template"), QStringLiteral(C_TAMRIK_TEMPLATE)});
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(magic.size()) == magic);
