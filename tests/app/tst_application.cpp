@@ -1,4 +1,5 @@
 #include "main/application.h"
+#include "main/fontcharacters.h"
 #include "appfixture.h"
 #include "widgets/formparts.h"
 #include "../core/support/files.h"
@@ -10,10 +11,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -127,6 +130,57 @@ private slots:
             QVERIFY2(
                 bold <= regular,
                 qPrintable(QStringLiteral("%1 px: bold gap %2, regular gap %3").arg(pixels).arg(bold).arg(regular)));
+        }
+    }
+
+    // Characters taken out of a font's map are no longer the font's; every other
+    // character keeps its glyph. What is not a font the map can be rewritten in
+    // gives nothing.
+    void fontWithoutCharactersKeepsTheRest()
+    {
+        QFile file(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"));
+        if (!file.open(QIODevice::ReadOnly))
+            QSKIP("Liberation Sans is not installed");
+        const QByteArray original = file.readAll();
+        const QByteArray edited = fontWithoutCharacters(original, {u'№', u'Ж'});
+        QVERIFY(!edited.isEmpty());
+        const QRawFont before(original, 13);
+        const QRawFont after(edited, 13);
+        QVERIFY(after.isValid());
+        QCOMPARE(after.familyName(), before.familyName());
+        QVERIFY(before.supportsCharacter(QChar(u'№')));
+        QVERIFY(!after.supportsCharacter(QChar(u'№')));
+        QVERIFY(!after.supportsCharacter(QChar(u'Ж')));
+        const QString kept = QStringLiteral("AZaz09,.ЁЕЗИЯаяё€«»");
+        QCOMPARE(after.glyphIndexesForString(kept), before.glyphIndexesForString(kept));
+        QCOMPARE(after.ascent(), before.ascent());
+
+        QVERIFY(fontWithoutCharacters(original.left(original.size() / 3), {u'№'}).isEmpty());
+        QVERIFY(fontWithoutCharacters(QByteArray("not a font"), {u'№'}).isEmpty());
+    }
+
+    // Tahoma's own "№" collapses to "N'" at the windows' 11 to 13 px: the sign is
+    // drawn from a font of the family list whose glyph reads as such, while every
+    // other character of the text stays Tahoma's.
+    void numeroSignInTheWindowsFont()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+            QSKIP("Tahoma is not installed");
+        const QString text = QStringLiteral("N№ и дата");
+        for (int pixels : {11, 12, 13, 16}) {
+            QTextLayout layout(text, tahoma(pixels));
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (int i = 0; i < text.size(); ++i) {
+                const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+                QCOMPARE(runs.size(), 1);
+                const QString family = runs.constFirst().rawFont().familyName();
+                if (text.at(i) == QChar(u'№'))
+                    QVERIFY2(family != QStringLiteral("Tahoma"), qPrintable(family));
+                else
+                    QCOMPARE(family, QStringLiteral("Tahoma"));
+            }
         }
     }
 

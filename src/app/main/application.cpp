@@ -1,5 +1,7 @@
 #include "main/application.h"
 
+#include "main/fontcharacters.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -68,9 +70,14 @@ void setUpApplication(QApplication &app)
     // back quietly. Only the regular face is registered: the bold file's outlines
     // are as thin as the regular ones on bold advances, which leaves gaps between
     // letters, while the bold that Qt draws from the regular face is clean.
-    const QString regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-    if (QFile::exists(regular))
-        QFontDatabase::addApplicationFont(regular);
+    // Its "№" collapses to "N'" at the windows' 11 to 13 px, so the sign is taken
+    // out of its map: the windows' font draws it from the next family of its list.
+    QFile regular(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    if (regular.open(QIODevice::ReadOnly)) {
+        const QByteArray font = regular.readAll();
+        const QByteArray withoutNumeroSign = fontWithoutCharacters(font, {u'№'});
+        QFontDatabase::addApplicationFontFromData(withoutNumeroSign.isEmpty() ? font : withoutNumeroSign);
+    }
 }
 
 void showAtOuterSize(QWidget *window, const QSize &outer)

@@ -9,7 +9,10 @@
 
 QFont tahoma(int pixels, bool bold)
 {
-    QFont font(QStringLiteral("Tahoma"));
+    // The program registers Tahoma without its "№", which is drawn from the
+    // second family; every other character is Tahoma's.
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

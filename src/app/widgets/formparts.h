@@ -13,7 +13,8 @@ class QWidget;
 
 // Small pieces every window is built from.
 
-// Tahoma at a size in pixels, the font of the program's windows.
+// Tahoma at a size in pixels, the font of the program's windows; "№" comes from
+// Liberation Sans, whose glyph reads as such at the windows' small sizes.
 QFont tahoma(int pixels, bool bold = false);
 
 // A label at a place, as wide as its text.
