@@ -3,6 +3,7 @@
 #include "exchange/cataloguetransferbutton.h"
 #include "exchange/databasecopybutton.h"
 #include "db/backup.h"
+#include "db/sqlitehandle.h"
 #include "exchange/importplanmodel.h"
 #include "main/mainform.h"
 #include "main/orderfieldspanel.h"
@@ -11,16 +12,22 @@
 #include "widgets/navigator.h"
 #include "../core/support/files.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -96,6 +103,7 @@ private slots:
     void exportThenImportShowsNoChange();
     void previewListsNewChangedAndFaultyRows();
     void confirmedImportWritesAndReopensLists();
+    void cancelledImportWritesNothing();
     void fileThatIsNoCatalogueIsRefused();
     void backupAndRestore();
     void restoreRefusesAnotherFile();
@@ -224,6 +232,50 @@ void TestCatalogueFiles::confirmedImportWritesAndReopensLists()
     QCOMPARE(app.stored("ttype_materials", {"fmaterial_price_m2"}, 1), QStringList{"700"});
     QCOMPARE(app.data.materials.recordCount(), before + 1);
     QCOMPARE(form.ZQ_type_materials.recordCount(), before + 1);
+}
+
+// A long import into a slowed database: the progress window shows once the work
+// has gone on for a second, its "Отмена" stops the import, and nothing is written.
+void TestCatalogueFiles::cancelledImportWritesNothing()
+{
+    AppFixture app;
+    const int before = app.count("ttype_materials");
+    QByteArray csv = "\xEF\xBB\xBFНаименование;Обозн.;Расцен. шт.;Расцен.кв.м;Расцен. п.м.;Примеч.\r\n";
+    for (int i = 1; i <= 3000; ++i)
+        csv += "Материал " + QByteArray::number(i) + ";;" + QByteArray::number(i) + ";;;\r\n";
+    app.dialogs.files.enqueue(writeFile(app.folder() + "long.csv", csv));
+    app.dialogs.onModal = [](QDialog &) { return int(QDialog::Accepted); };
+    // Every row written waits a millisecond.
+    const auto slowly = [](sqlite3_context *context, int, sqlite3_value **) {
+        QThread::msleep(1);
+        sqlite3_result_null(context);
+    };
+    QCOMPARE(sqlite3_create_function(sqliteHandle(app.data.db.connection()), "slowly", 0, SQLITE_UTF8, nullptr,
+                                     slowly, nullptr, nullptr),
+             SQLITE_OK);
+    QVERIFY(app.exec("create temp trigger slowed before insert on ttype_materials begin select slowly(); end"));
+
+    int shownAt = -1;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (shownAt >= 0 || !progress || !progress->isVisible())
+            return;
+        QCOMPARE(progress->labelText(), "Импорт в справочник «Материалы»…");
+        shownAt = progress->value();
+        auto *cancel = progress->findChild<QPushButton *>();
+        QCOMPARE(cancel->text(), "Отмена");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watch.start();
+    transferButton(app, Catalogue::Materials)->actImport->trigger();
+    watch.stop();
+
+    QVERIFY2(shownAt > 0 && shownAt < 1000, qPrintable(QString::number(shownAt)));
+    QCOMPARE(app.dialogs.messages(), QStringList{"Импорт отменен, справочник не изменен."});
+    QCOMPARE(app.count("ttype_materials"), before);
+    QCOMPARE(app.data.materials.recordCount(), before);
 }
 
 void TestCatalogueFiles::fileThatIsNoCatalogueIsRefused()

@@ -5,6 +5,7 @@
 #include "support/files.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void importWritesNewRowsAndChangedColumnsOnly();
     void failedImportLeavesNothing();
     void planWithErrorsIsRefused();
+    void longImportReportsProgressAndStopsWritingNothing();
 };
 
 void TestCatalogueTransfer::exportThenImportReportsNoChange_data()
@@ -345,6 +347,50 @@ void TestCatalogueTransfer::failedImportLeavesNothing()
     db.runner().exec(QStringLiteral("drop trigger refuse"));
     QCOMPARE(applyImport(db.runner(), plan), 401);
     QCOMPARE(count(db, "ttype_materials"), 401);
+}
+
+// Reading, judging and writing report how far they have come, in order and up to
+// their whole; stopped while writing, the import leaves the catalogue as it was.
+void TestCatalogueTransfer::longImportReportsProgressAndStopsWritingNothing()
+{
+    CatalogueDb db;
+    db.addMaterial("Щит бук", "", "5900", "");
+    QByteArray csv = kMaterialTitles;
+    for (int i = 1; i <= 2500; ++i)
+        csv += ";Материал " + QByteArray::number(i) + ";;" + QByteArray::number(i) + ";;;\r\n";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "in.csv", csv);
+
+    for (const char *stage : {"reading", "judging", "writing"}) {
+        QList<qint64> done;
+        qint64 whole = -1;
+        const Progress record = [&](qint64 d, qint64 total) {
+            done << d;
+            whole = total;
+            return true;
+        };
+        if (qstrcmp(stage, "reading") == 0) {
+            QCOMPARE(readCatalogueFile(path, record).size(), 2501);
+        } else if (qstrcmp(stage, "judging") == 0) {
+            planImport(db.connection(), Catalogue::Materials, readCatalogueFile(path), record);
+        } else {
+            CatalogueDb other;
+            applyImport(other.runner(), planFromCsv(other, Catalogue::Materials, csv), record);
+            QCOMPARE(count(other, "ttype_materials"), 2500);
+        }
+        QVERIFY2(done.size() >= 3, stage);
+        QVERIFY2(std::is_sorted(done.cbegin(), done.cend()), stage);
+        QCOMPARE(done.last(), whole);
+    }
+
+    const ImportPlan plan = planFromCsv(db, Catalogue::Materials, csv);
+    int calls = 0;
+    QVERIFY_THROWS_EXCEPTION(WorkCancelled, applyImport(db.runner(), plan, [&](qint64, qint64) {
+                                 return ++calls < 3;
+                             }));
+    QCOMPARE(calls, 3);
+    QCOMPARE(count(db, "ttype_materials"), 1);
+    QCOMPARE(applyImport(db.runner(), plan), 2500);
 }
 
 void TestCatalogueTransfer::planWithErrorsIsRefused()

@@ -8,6 +8,7 @@
 #include "main/dberrorreport.h"
 #include "main/dialogs.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,6 +18,7 @@ namespace {
 
 const QString kFilter = QStringLiteral("Книга Excel (*.xlsx);;CSV, разделитель «;» (*.csv)");
 const QString kOpenFilter = QStringLiteral("Таблицы (*.xlsx *.csv);;Книга Excel (*.xlsx);;CSV (*.csv)");
+const QString kImportCancelled = QStringLiteral("Импорт отменен, справочник не изменен.");
 
 }  // namespace
 
@@ -88,7 +90,14 @@ void CatalogueTransferButton::importClick()
         return;
     ImportPlan plan;
     try {
-        plan = planImport(data.db.connection(), m_catalogue, readCatalogueFile(path));
+        // Reading is the first half of the preparation, judging the rows the second.
+        const std::unique_ptr<WorkProgress> reading =
+            dialogs.progress(QStringLiteral("Чтение файла %1…").arg(QDir::toNativeSeparators(path)));
+        const QList<SheetRow> sheet = readCatalogueFile(path, progressPart(reading->report(), 0, 2));
+        plan = planImport(data.db.connection(), m_catalogue, sheet, progressPart(reading->report(), 1, 2));
+    } catch (const WorkCancelled &) {
+        dialogs.message(kImportCancelled);
+        return;
     } catch (const CatalogueFileError &error) {
         dialogs.message(error.message() + QStringLiteral("\nНичего не записано."));
         return;
@@ -100,7 +109,12 @@ void CatalogueTransferButton::importClick()
     if (dialogs.exec(preview) != QDialog::Accepted)
         return;
     try {
-        applyImport(data.runner, plan);
+        const std::unique_ptr<WorkProgress> writing = dialogs.progress(
+            QStringLiteral("Импорт в справочник «%1»…").arg(catalogueCaption(m_catalogue)));
+        applyImport(data.runner, plan, writing->report());
+    } catch (const WorkCancelled &) {
+        dialogs.message(kImportCancelled);
+        return;
     } catch (const CatalogueFileError &error) {
         dialogs.message(error.message());
         return;

@@ -1,9 +1,27 @@
 #pragma once
 
+#include "files/progress.h"
+
 #include <QColor>
 #include <QString>
 
+#include <memory>
+
 class QDialog;
+
+// The window that shows a long piece of work's progress.
+class WorkProgress
+{
+public:
+    virtual ~WorkProgress() = default;
+    // The work has come to done out of total; false once the user cancelled it.
+    virtual bool step(qint64 done, qint64 total) = 0;
+    // The same, as the core's work takes it.
+    Progress report()
+    {
+        return [this](qint64 done, qint64 total) { return step(done, total); };
+    }
+};
 
 // The program's message boxes, behind one interface so that tests can answer
 // them from a script instead of blocking on a modal box.
@@ -37,6 +55,10 @@ public:
     // Shows one of the program's own modal windows and gives back its result
     // (QDialog::Accepted or QDialog::Rejected); rejected where no window is shown.
     virtual int exec(QDialog &dialog);
+    // The progress window of work that can take more than a second: the text says
+    // what is being done, the button "Отмена" asks the work to stop. It shows only
+    // once the work has gone on for a second, and closes with the object.
+    virtual std::unique_ptr<WorkProgress> progress(const QString &text);
     // An error report whose technical text waits behind the box's details button.
     virtual void detailedError(const QString &text, const QString &details)
     {

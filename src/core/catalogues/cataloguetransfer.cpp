@@ -7,6 +7,7 @@
 #include "db/transactionguard.h"
 #include "files/csvformat.h"
 #include "files/fileerror.h"
+#include "files/progress.h"
 #include "files/savedfile.h"
 #include "text/numbers.h"
 
@@ -19,6 +20,9 @@
 #include <optional>
 
 namespace {
+
+// Rows between two reports of a long import's progress.
+constexpr qsizetype kProgressRows = 1000;
 
 using Kind = CatalogueColumn::Kind;
 using Status = ImportRow::Status;
@@ -312,23 +316,34 @@ void exportCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString 
     }
 }
 
-QList<SheetRow> readCatalogueFile(const QString &path)
+QList<SheetRow> readCatalogueFile(const QString &path, const Progress &progress)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
-        if (suffix == QStringLiteral("xlsx"))
-            return readXlsx(path);
+        if (suffix == QStringLiteral("xlsx")) {
+            reportProgress(progress, 0, 1);
+            QList<SheetRow> rows = readXlsx(path);
+            reportProgress(progress, 1, 1);
+            return rows;
+        }
         if (suffix != QStringLiteral("csv"))
             throw CatalogueFileError(QStringLiteral("Файл %1: загрузить можно файл .csv или .xlsx").arg(path));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw CatalogueFileError(QStringLiteral("Файл %1 не прочитан: %2").arg(path, file.errorString()));
-        const QByteArray bytes = file.readAll();
+        // Read record by record, so that the progress follows the bytes read.
+        const qint64 size = file.size();
+        csv_format::RecordReader reader(file);
+        QList<SheetRow> rows;
+        QStringList fields;
+        while (reader.read(fields)) {
+            rows.append({reader.recordLine(), fields});
+            if (rows.size() % kProgressRows == 0)
+                reportProgress(progress, file.pos(), size);
+        }
         if (file.error() != QFileDevice::NoError)
             throw CatalogueFileError(QStringLiteral("Файл %1 не прочитан: %2").arg(path, file.errorString()));
-        QList<SheetRow> rows;
-        for (const CsvRecord &record : csv_format::readRecords(bytes))
-            rows.append({record.line, record.fields});
+        reportProgress(progress, size, size);
         return rows;
     } catch (const CsvError &error) {
         throw CatalogueFileError(error.message());
@@ -355,7 +370,8 @@ QList<int> ImportPlan::errorRows() const
     return numbers;
 }
 
-ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<SheetRow> &sheet)
+ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<SheetRow> &sheet,
+                      const Progress &progress)
 {
     qsizetype first = 0;
     while (first < sheet.size() && isBlankRow(sheet.at(first)))
@@ -371,6 +387,8 @@ ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<S
     plan.catalogue = catalogue;
     QHash<QString, int> seen;  // name -> the file row that first gave it
     for (qsizetype i = first + 1; i < sheet.size(); ++i) {
+        if (i % kProgressRows == 0)
+            reportProgress(progress, i, sheet.size());
         const SheetRow &sheetRow = sheet.at(i);
         if (isBlankRow(sheetRow))
             continue;
@@ -417,10 +435,11 @@ ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<S
         }
         plan.rows.append(row);
     }
+    reportProgress(progress, sheet.size(), sheet.size());
     return plan;
 }
 
-int applyImport(const StatementRunner &runner, const ImportPlan &plan)
+int applyImport(const StatementRunner &runner, const ImportPlan &plan, const Progress &progress)
 {
     if (plan.hasErrors())
         throw CatalogueFileError(QStringLiteral("В файле есть строки с ошибками; ничего не записано."));
@@ -435,7 +454,11 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
     int written = 0;
     TransactionGuard guard(db);
     QHash<QString, QSqlQuery> queries;  // gone before the guard, which may roll back
-    for (const ImportRow &row : plan.rows) {
+    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+        // A stop asked for here rolls the whole import back.
+        if (i % kProgressRows == 0)
+            reportProgress(progress, i, plan.rows.size());
+        const ImportRow &row = plan.rows.at(i);
         if (row.status == Status::New) {
             run(prepared(queries, db, insert), db, QVariantList(row.values.cbegin() + 1, row.values.cend()));
         } else if (row.status == Status::Changed) {
@@ -452,6 +475,7 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan)
         }
         ++written;
     }
+    reportProgress(progress, plan.rows.size(), plan.rows.size());
     queries.clear();
     guard.commit();
     return written;

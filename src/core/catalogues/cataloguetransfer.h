@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/catalogues.h"
+#include "files/progress.h"
 #include "files/xlsxbook.h"
 
 #include <QList>
@@ -44,7 +45,8 @@ QByteArray catalogueToCsv(Catalogue catalogue, const QList<QStringList> &records
 void exportCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString &path);
 
 // The rows of a .csv or .xlsx file; CatalogueFileError when it cannot be read.
-QList<SheetRow> readCatalogueFile(const QString &path);
+// The progress follows the bytes read; WorkCancelled when it says stop.
+QList<SheetRow> readCatalogueFile(const QString &path, const Progress &progress = {});
 
 // One row of the file as the import would treat it.
 struct ImportRow
@@ -91,13 +93,16 @@ struct ImportPlan
 // point read as the decimal comma) and must then read as numbers or be empty;
 // filter lists must be whole numbers separated by commas; names must be present
 // and not repeated in the file. Rows whose cells are all blank are passed over.
-ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<SheetRow> &sheet);
+// The progress follows the rows judged; WorkCancelled when it says stop.
+ImportPlan planImport(const QSqlDatabase &db, Catalogue catalogue, const QList<SheetRow> &sheet,
+                      const Progress &progress = {});
 
 // Adds the new rows and writes the changed columns of the changed ones in one
 // transaction: all of them or, on any failure, none (DbError). A plan with errors
 // is refused with CatalogueFileError before anything is written. Returns the
-// number of records added or changed.
-int applyImport(const StatementRunner &runner, const ImportPlan &plan);
+// number of records added or changed. The progress follows the rows written; when
+// it says stop, WorkCancelled is raised and nothing is written.
+int applyImport(const StatementRunner &runner, const ImportPlan &plan, const Progress &progress = {});
 
 // "новая", "изменена", "без изменений", "ошибка".
 QString importStatusText(ImportRow::Status status);
