@@ -5,6 +5,7 @@
 #include "support/cataloguedb.h"
 #include "support/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ private slots:
     void checksTheSchema();
     void restoreReplacesContentKeepsOldAndReopensLists();
     void restoreRefusesAFileOfAnotherKind();
+    void stoppedCopyChangesNothing_data();
+    void stoppedCopyChangesNothing();
     void defaultName();
 };
 
@@ -159,6 +162,53 @@ void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()
     data.reopenOpenLists();
     QCOMPARE(data.materials.recordCount(), 3);
     QCOMPARE(countInFile(restoreKeptPath(live), "ttype_materials"), demoMaterials);
+}
+
+void TestBackup::stoppedCopyChangesNothing_data()
+{
+    QTest::addColumn<int>("phase");  // of a restore; -1 for a backup
+    QTest::newRow("backup") << -1;
+    QTest::newRow("restore, reading the copy") << 0;
+    QTest::newRow("restore, keeping the current content") << 1;
+    QTest::newRow("restore, writing the copy's content") << 2;
+}
+
+// A copy stopped on the user's word leaves no file behind and the database as it
+// was, able to take changes.
+void TestBackup::stoppedCopyChangesNothing()
+{
+    QFETCH(int, phase);
+    QTemporaryDir dir;
+    const QString live = dir.filePath("c_tamrik.db");
+    const QString copy = dir.filePath("copy.db");
+    Database::createFile(live);
+    MainData data;
+    QCOMPARE(data.openAtStartUp(live), QString());
+    const QSqlDatabase connection = data.db.connection();
+    StatementRunner runner(connection);
+    // Some megabytes, copied in several steps.
+    QVERIFY(QSqlQuery(connection).exec(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+        "insert into ttype_materials (fmaterial_name, fmaterial_comment) select 'М' || i, hex(randomblob(500)) from n"));
+    backupDatabase(connection, copy);
+    runner.exec(QStringLiteral("delete from ttype_materials where id > 3"));
+
+    int calls = 0;
+    const Progress stop = [&](qint64 done, qint64) {
+        ++calls;
+        return phase >= 0 && done / 1000 < phase;
+    };
+    if (phase < 0) {
+        QVERIFY_THROWS_EXCEPTION(WorkCancelled, backupDatabase(connection, dir.filePath("stopped.db"), stop));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"c_tamrik.db", "copy.db"}));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(WorkCancelled, restoreDatabase(connection, live, copy, stop));
+    }
+    QVERIFY(calls > 0);
+    QCOMPARE(countIn(connection, "ttype_materials"), 3);
+    QCOMPARE(countInFile(live, "ttype_materials"), 3);
+    runner.exec(QStringLiteral("insert into ttype_materials (fmaterial_name) values ('после')"));
+    QCOMPARE(countIn(connection, "ttype_materials"), 4);
 }
 
 void TestBackup::restoreRefusesAFileOfAnotherKind()

@@ -58,8 +58,14 @@ void DatabaseCopyButton::backupClick()
     if (path.isEmpty())
         return;
     try {
-        backupDatabase(m_context.data().db.connection(), path);
+        {
+            const std::unique_ptr<WorkProgress> copying =
+                dialogs.progress(QStringLiteral("Резервная копия в файл %1…").arg(path));
+            backupDatabase(m_context.data().db.connection(), path, copying->report());
+        }
         dialogs.message(QStringLiteral("Резервная копия сохранена в файл %1").arg(path));
+    } catch (const WorkCancelled &) {
+        dialogs.message(QStringLiteral("Резервная копия не сохранена: копирование отменено."));
     } catch (const DbError &error) {
         dialogs.error(QStringLiteral("Резервная копия не сохранена: ") + error.message());
     }
@@ -86,7 +92,12 @@ void DatabaseCopyButton::restoreClick()
                               .arg(path, restoreKeptPath(live))))
         return;
     try {
-        restoreDatabase(data.db.connection(), live, path);
+        const std::unique_ptr<WorkProgress> restoring =
+            dialogs.progress(QStringLiteral("Восстановление из копии %1…").arg(path));
+        restoreDatabase(data.db.connection(), live, path, restoring->report());
+    } catch (const WorkCancelled &) {
+        dialogs.message(QStringLiteral("Восстановление отменено, база данных не изменена."));
+        return;
     } catch (const DbError &error) {
         dialogs.error(QStringLiteral("База данных не восстановлена и не изменена: ") + error.message());
         return;

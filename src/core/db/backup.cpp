@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "files/fileerror.h"
+#include "files/progress.h"
 #include "files/savedfile.h"
 #include "schema.h"
 #include "sqlitehandle.h"
@@ -17,6 +18,8 @@ namespace {
 // How long a copy waits for another program that is writing the source.
 constexpr int kBusyWaitMs = 10000;
 constexpr int kBusyStepMs = 50;
+// Pages copied between two reports of a copy's progress.
+constexpr int kPagesPerStep = 256;
 
 QString errorText(sqlite3 *db)
 {
@@ -48,18 +51,29 @@ private:
 };
 
 // Copies every page of the source's main database into the destination's (the
-// file named target) in one step, waiting while another connection holds a lock.
-void copyPages(sqlite3 *source, sqlite3 *destination, const QString &target)
+// file named target), waiting while another connection holds a lock. The
+// destination's change is one transaction, committed with the last page: a copy
+// stopped on the progress's word (WorkCancelled) leaves the destination as it was.
+void copyPages(sqlite3 *source, sqlite3 *destination, const QString &target, const Progress &progress = {})
 {
     sqlite3_backup *backup = sqlite3_backup_init(destination, "main", source, "main");
     if (!backup)
         throw DbError(sqlite3_errcode(destination), errorText(destination), target);
     int rc = SQLITE_OK;
-    for (int waited = 0;; waited += kBusyStepMs) {
-        rc = sqlite3_backup_step(backup, -1);
+    for (int waited = 0;;) {
+        rc = sqlite3_backup_step(backup, progress ? kPagesPerStep : -1);
+        if (rc == SQLITE_OK) {
+            const int total = sqlite3_backup_pagecount(backup);
+            if (progress && !progress(total - sqlite3_backup_remaining(backup), total)) {
+                sqlite3_backup_finish(backup);
+                throw WorkCancelled();
+            }
+            continue;
+        }
         if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= kBusyWaitMs)
             break;
         sqlite3_sleep(kBusyStepMs);
+        waited += kBusyStepMs;
     }
     sqlite3_backup_finish(backup);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
@@ -156,7 +170,7 @@ qint64 databaseSize(sqlite3 *db)
 
 // Copies the source into the target through a file beside it, checked before it is
 // renamed over the target when asked to.
-void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sound)
+void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sound, const Progress &progress = {})
 {
     try {
         SavedFile saved(target);
@@ -165,7 +179,7 @@ void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sou
             std::unique_ptr<Connection> copy;
             try {
                 copy = std::make_unique<Connection>(saved.temporaryPath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-                copyPages(source, copy->handle(), target);
+                copyPages(source, copy->handle(), target, progress);
             } catch (const DbError &error) {
                 throw error.notWritten(target);
             }
@@ -187,9 +201,9 @@ void requireFile(const QString &path)
 
 }  // namespace
 
-void backupDatabase(const QSqlDatabase &connection, const QString &target)
+void backupDatabase(const QSqlDatabase &connection, const QString &target, const Progress &progress)
 {
-    copyToFile(sqliteHandle(connection), target);
+    copyToFile(sqliteHandle(connection), target, Check::Sound, progress);
 }
 
 void backupDatabaseFile(const QString &source, const QString &target)
@@ -207,7 +221,8 @@ void checkDatabaseFile(const QString &path)
     checkDatabase(file.handle(), path);
 }
 
-void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, const QString &source)
+void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, const QString &source,
+                     const Progress &progress)
 {
     sqlite3 *live = sqliteHandle(connection);
     requireFile(source);
@@ -219,11 +234,11 @@ void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, co
     {
         Connection from(source, SQLITE_OPEN_READONLY);
         checkDatabase(from.handle(), source);
-        copyPages(from.handle(), copy.handle(), source);
+        copyPages(from.handle(), copy.handle(), source, progressPart(progress, 0, 3));
     }
     // The current content is kept as it is: restoring is what a damaged file needs.
-    copyToFile(live, restoreKeptPath(livePath), Check::AsItIs);
-    copyPages(copy.handle(), live, livePath);
+    copyToFile(live, restoreKeptPath(livePath), Check::AsItIs, progressPart(progress, 1, 3));
+    copyPages(copy.handle(), live, livePath, progressPart(progress, 2, 3));
     // The file now holds the checked copy, so a refusal of writes found at start-up
     // no longer applies.
     refuseWrites(connection, {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/progress.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,8 +11,10 @@
 // use. A copy is written beside its target and renamed over it only when complete
 // and checked, so a target never holds half a copy. Failures raise DbError.
 
-// Copies the database open on the connection into the target file.
-void backupDatabase(const QSqlDatabase &connection, const QString &target);
+// Copies the database open on the connection into the target file. The progress
+// follows the pages copied; when it says stop, WorkCancelled is raised and no
+// target is written.
+void backupDatabase(const QSqlDatabase &connection, const QString &target, const Progress &progress = {});
 
 // Copies a database file into the target file; the source is only read, and may be
 // open in another program at the same time. The source must be a database of the
@@ -25,8 +29,11 @@ void checkDatabaseFile(const QString &path);
 // livePath) with that of the source file. The source is checked first; then the
 // current content is kept as livePath followed by ".bak"; then the content is
 // replaced in one step that either completes or leaves the database as it was.
-// The connection stays open; its lists must be reopened afterwards.
-void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, const QString &source);
+// The connection stays open; its lists must be reopened afterwards. The progress
+// follows the three copies; when it says stop, WorkCancelled is raised and the
+// database is left as it was.
+void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, const QString &source,
+                     const Progress &progress = {});
 
 // The copy's default file name: "c_tamrik-YYYY-MM-DD_HH-MM.db".
 QString defaultBackupName(const QDateTime &when);
