@@ -726,15 +726,24 @@ bool ReportPreview::runExport(const QString &path,
                               const std::function<void(const std::function<void(int, int)> &)> &write)
 {
     finishLayout();
-    QProgressDialog progress(QStringLiteral("Вывод документа…"), QString(), 0, std::max(1, m_document->pageCount()),
-                             this);
+    // An export can be cancelled: its file appears whole or not at all. A print
+    // job once started goes to its end.
+    const bool exporting = !path.isEmpty();
+    QProgressDialog progress(QStringLiteral("Вывод документа…"), exporting ? QStringLiteral("Отмена") : QString(), 0,
+                             std::max(1, m_document->pageCount()), this);
+    progress.setObjectName(QStringLiteral("dlgProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     try {
         write([&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
+            if (exporting && progress.wasCanceled())
+                throw WorkCancelled();
         });
+    } catch (const WorkCancelled &) {
+        m_dialogs.message(QStringLiteral("Экспорт отменен, файл %1 не записан.").arg(QDir::toNativeSeparators(path)));
+        return false;
     } catch (const ReportError &error) {
         progress.cancel();
         m_dialogs.detailedMessage(path.isEmpty() ? QStringLiteral("Документ не напечатан.")
