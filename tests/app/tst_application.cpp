@@ -155,13 +155,24 @@ private slots:
         QCOMPARE(after.glyphIndexesForString(kept), before.glyphIndexesForString(kept));
         QCOMPARE(after.ascent(), before.ascent());
 
+        // The lender of one character: that character alone, its own family, its
+        // line as short as asked.
+        const QRawFont lender(fontOfCharacters(original, {u'№'}, QStringLiteral("Lender Sample"), 0.75, 0.16), 20);
+        QVERIFY(lender.isValid());
+        QCOMPARE(lender.familyName(), QStringLiteral("Lender Sample"));
+        QVERIFY(lender.supportsCharacter(QChar(u'№')));
+        QVERIFY(!lender.supportsCharacter(QChar(u'N')));
+        QCOMPARE(lender.glyphIndexesForString(QStringLiteral("№")), before.glyphIndexesForString(QStringLiteral("№")));
+        QVERIFY(qAbs(lender.ascent() - 15) < 0.1);
+        QVERIFY(qAbs(lender.descent() - 3.2) < 0.1);
+
         QVERIFY(fontWithoutCharacters(original.left(original.size() / 3), {u'№'}).isEmpty());
         QVERIFY(fontWithoutCharacters(QByteArray("not a font"), {u'№'}).isEmpty());
     }
 
     // Tahoma's own "№" collapses to "N'" at the windows' 11 to 13 px: the sign is
-    // drawn from a font of the family list whose glyph reads as such, while every
-    // other character of the text stays Tahoma's.
+    // drawn from the font registered for it, while every other character of the
+    // text stays Tahoma's and the line keeps Tahoma's height and baseline.
     void numeroSignInTheWindowsFont()
     {
         if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
@@ -169,18 +180,21 @@ private slots:
         const QString text = QStringLiteral("N№ и дата");
         for (int pixels : {11, 12, 13, 16}) {
             QTextLayout layout(text, tahoma(pixels));
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
+            QTextLayout without(QStringLiteral("N и дата"), tahoma(pixels));
+            for (QTextLayout *l : {&layout, &without}) {
+                l->beginLayout();
+                l->createLine();
+                l->endLayout();
+            }
             for (int i = 0; i < text.size(); ++i) {
                 const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
                 QCOMPARE(runs.size(), 1);
                 const QString family = runs.constFirst().rawFont().familyName();
-                if (text.at(i) == QChar(u'№'))
-                    QVERIFY2(family != QStringLiteral("Tahoma"), qPrintable(family));
-                else
-                    QCOMPARE(family, QStringLiteral("Tahoma"));
+                QCOMPARE(family, text.at(i) == QChar(u'№') ? kNumeroSignFamily : QStringLiteral("Tahoma"));
             }
+            QCOMPARE(layout.lineAt(0).ascent(), without.lineAt(0).ascent());
+            QCOMPARE(layout.lineAt(0).descent(), without.lineAt(0).descent());
+            QCOMPARE(layout.lineAt(0).height(), without.lineAt(0).height());
         }
     }
 

@@ -1,6 +1,7 @@
 #include "main/application.h"
 
 #include "main/fontcharacters.h"
+#include "widgets/formparts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -71,12 +72,22 @@ void setUpApplication(QApplication &app)
     // are as thin as the regular ones on bold advances, which leaves gaps between
     // letters, while the bold that Qt draws from the regular face is clean.
     // Its "№" collapses to "N'" at the windows' 11 to 13 px, so the sign is taken
-    // out of its map: the windows' font draws it from the next family of its list.
+    // out of its map: the windows' font draws it from the next family of its list,
+    // Liberation Sans's sign under a family of its own whose line is no taller
+    // than Tahoma's, so that a line holding the sign keeps its place.
     QFile regular(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     if (regular.open(QIODevice::ReadOnly)) {
         const QByteArray font = regular.readAll();
         const QByteArray withoutNumeroSign = fontWithoutCharacters(font, {u'№'});
         QFontDatabase::addApplicationFontFromData(withoutNumeroSign.isEmpty() ? font : withoutNumeroSign);
+    }
+    QFile lender(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"));
+    if (lender.open(QIODevice::ReadOnly)) {
+        // Tahoma's line at the windows' sizes: at least 0,77 em above the baseline
+        // and 0,17 em below it.
+        const QByteArray numeroSign = fontOfCharacters(lender.readAll(), {u'№'}, kNumeroSignFamily, 0.75, 0.16);
+        if (!numeroSign.isEmpty())
+            QFontDatabase::addApplicationFontFromData(numeroSign);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "main/fontcharacters.h"
 
+#include <QString>
 #include <QtEndian>
+
+#include <algorithm>
+#include <functional>
 
 #include <map>
 #include <optional>
@@ -134,8 +138,8 @@ QByteArray writeSegments(const std::map<quint16, quint16> &glyphs)
     return table;
 }
 
-// The character map with the characters gone from its Unicode subtables.
-std::optional<QByteArray> rewrittenMap(const QByteArray &cmap, const QList<char16_t> &characters)
+// The character map with its Unicode subtables holding only the characters kept.
+std::optional<QByteArray> rewrittenMap(const QByteArray &cmap, const std::function<bool(char16_t)> &kept)
 {
     if (!fits(cmap, 0, 4))
         return std::nullopt;
@@ -161,8 +165,7 @@ std::optional<QByteArray> rewrittenMap(const QByteArray &cmap, const QList<char1
             std::optional<std::map<quint16, quint16>> glyphs = readSegments(table);
             if (!glyphs)
                 return std::nullopt;
-            for (char16_t c : characters)
-                glyphs->erase(quint16(c));
+            std::erase_if(*glyphs, [&kept](const auto &entry) { return !kept(char16_t(entry.first)); });
             subtables += writeSegments(*glyphs);
         } else {
             subtables += table;
@@ -187,9 +190,45 @@ constexpr quint32 tag(const char (&name)[5])
            | quint32(quint8(name[3]));
 }
 
-}  // namespace
+// Name records of the Windows platform (Unicode, US English): family, style, full
+// name and PostScript name.
+QByteArray nameTable(const QString &family)
+{
+    QString postScript = family;
+    postScript.remove(QChar(' '));
+    const QList<std::pair<quint16, QString>> names = {
+        {1, family}, {2, QStringLiteral("Regular")}, {4, family}, {6, postScript}};
+    QByteArray strings;
+    QByteArray table;
+    put16(table, 0);
+    put16(table, quint16(names.size()));
+    put16(table, quint16(6 + 12 * names.size()));
+    for (const auto &[id, text] : names) {
+        QByteArray utf16;
+        for (QChar c : text)
+            put16(utf16, c.unicode());
+        for (quint16 value : {quint16(3), quint16(1), quint16(0x409), id, quint16(utf16.size()), quint16(strings.size())})
+            put16(table, value);
+        strings += utf16;
+    }
+    return table + strings;
+}
 
-QByteArray fontWithoutCharacters(const QByteArray &font, const QList<char16_t> &characters)
+void set16(QByteArray &data, qsizetype at, qint32 value)
+{
+    char bytes[2];
+    qToBigEndian(quint16(value), bytes);
+    data.replace(at, 2, QByteArray(bytes, 2));
+}
+
+struct Rewrite
+{
+    std::function<bool(char16_t)> kept;
+    QString family;   // empty: the font keeps its names
+    double ascent = 0, descent = 0;  // in ems; 0: the font keeps its line metrics
+};
+
+QByteArray rewritten(const QByteArray &font, const Rewrite &rewrite)
 {
     if (!fits(font, 0, 12) || u32(font, 0) != 0x00010000)
         return {};
@@ -206,7 +245,7 @@ QByteArray fontWithoutCharacters(const QByteArray &font, const QList<char16_t> &
             return {};
         QByteArray data = font.mid(offset, length);
         if (name == tag("cmap")) {
-            std::optional<QByteArray> map = rewrittenMap(data, characters);
+            std::optional<QByteArray> map = rewrittenMap(data, rewrite.kept);
             if (!map)
                 return {};
             data = *map;
@@ -222,6 +261,33 @@ QByteArray fontWithoutCharacters(const QByteArray &font, const QList<char16_t> &
     }
     if (!mapped)
         return {};
+    if (!rewrite.family.isEmpty() || rewrite.ascent > 0) {
+        const auto found = [&tables](quint32 name) {
+            const auto table = std::find_if(tables.begin(), tables.end(), [name](const Table &t) { return t.tag == name; });
+            return table == tables.end() ? nullptr : &table->data;
+        };
+        QByteArray *head = found(tag("head")), *hhea = found(tag("hhea")), *os2 = found(tag("OS/2"));
+        if (!head || head->size() < 54 || !hhea || hhea->size() < 36 || !os2 || os2->size() < 78)
+            return {};
+        if (!rewrite.family.isEmpty()) {
+            QByteArray *names = found(tag("name"));
+            if (!names)
+                return {};
+            *names = nameTable(rewrite.family);
+        }
+        if (rewrite.ascent > 0) {
+            const double unitsPerEm = u16(*head, 18);
+            const qint32 ascent = qRound(rewrite.ascent * unitsPerEm), descent = qRound(rewrite.descent * unitsPerEm);
+            set16(*hhea, 4, ascent);
+            set16(*hhea, 6, -descent);
+            set16(*hhea, 8, 0);
+            set16(*os2, 68, ascent);
+            set16(*os2, 70, -descent);
+            set16(*os2, 72, 0);
+            set16(*os2, 74, ascent);
+            set16(*os2, 76, descent);
+        }
+    }
 
     QByteArray out = font.left(12);
     qsizetype offset = 12 + 16 * count;
@@ -248,4 +314,17 @@ QByteArray fontWithoutCharacters(const QByteArray &font, const QList<char16_t> &
         out.replace(head + 8, 4, QByteArray(adjustment, 4));
     }
     return out;
+}
+
+}  // namespace
+
+QByteArray fontWithoutCharacters(const QByteArray &font, const QList<char16_t> &characters)
+{
+    return rewritten(font, {[&characters](char16_t c) { return !characters.contains(c); }, {}, 0, 0});
+}
+
+QByteArray fontOfCharacters(const QByteArray &font, const QList<char16_t> &characters, const QString &family,
+                            double ascent, double descent)
+{
+    return rewritten(font, {[&characters](char16_t c) { return characters.contains(c); }, family, ascent, descent});
 }

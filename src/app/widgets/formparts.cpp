@@ -12,7 +12,7 @@ QFont tahoma(int pixels, bool bold)
     // The program registers Tahoma without its "№", which is drawn from the
     // second family; every other character is Tahoma's.
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({QStringLiteral("Tahoma"), kNumeroSignFamily});
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

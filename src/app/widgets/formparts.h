@@ -13,8 +13,12 @@ class QWidget;
 
 // Small pieces every window is built from.
 
+// The family the program registers for "№" alone: Liberation Sans's sign, whose
+// glyph reads as such at the windows' small sizes.
+inline const QString kNumeroSignFamily = QStringLiteral("c_tamrik Numero");
+
 // Tahoma at a size in pixels, the font of the program's windows; "№" comes from
-// Liberation Sans, whose glyph reads as such at the windows' small sizes.
+// the family above.
 QFont tahoma(int pixels, bool bold = false);
 
 // A label at a place, as wide as its text.
