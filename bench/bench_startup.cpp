@@ -80,6 +80,34 @@ void BM_StartUpToPaintedWindow(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpToPaintedWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The first change of a run, as the user waits for it: before it the whole file
+// is checked once (the engine's quick check), so a file damaged where the start
+// did not read is never written. The change itself rewrites one order's comment.
+// Left out: the start, which the benchmark above times.
+void BM_FirstWriteOfARun(benchmark::State &state)
+{
+    const benchfixture::OrdersFile &file = ordersFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<MainData>();
+        const QString failure = data->openAtStartUp(file.path());
+        state.ResumeTiming();
+        const int changed = failure.isEmpty()
+                                ? data->runner.exec(QStringLiteral("update torder set forder_comment = ? where id = ?"),
+                                                    {QStringLiteral("Монтаж в январе"), 1})
+                                : 0;
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+        if (changed != 1) {
+            state.SkipWithError("the order was not changed");
+            break;
+        }
+    }
+    state.counters["orders"] = double(file.orders());
+}
+BENCHMARK(BM_FirstWriteOfARun)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv)

@@ -103,6 +103,14 @@ void TestBackup::checksTheSchema_data()
     QTest::newRow("a table missing") << QByteArray("drop table tnomenkl") << "нет таблицы tnomenkl";
     QTest::newRow("a column missing") << QByteArray("alter table ttype_paints drop column fpaint_price_m")
                                       << "в таблице ttype_paints нет столбца fpaint_price_m";
+    // The index on material names is told it indexes the prices: its entries no
+    // longer match the rows, which only the engine's full check reads.
+    QTest::newRow("an index that disagrees with its table") << QByteArray(
+        "insert into ttype_materials (fmaterial_name) values ('Бук');"
+        "pragma writable_schema = 1;"
+        "update sqlite_master set sql = 'create index ix_fmaterial_name on "
+        "ttype_materials (fmaterial_price_n)' where name = 'ix_fmaterial_name'")
+                                                            << "файл поврежден";
 }
 
 void TestBackup::checksTheSchema()
@@ -119,7 +127,8 @@ void TestBackup::checksTheSchema()
             Database db;
             db.open(path);
             QSqlQuery query(db.connection());
-            QVERIFY(query.exec(QString::fromUtf8(setUp)));
+            for (const QString &statement : QString::fromUtf8(setUp).split(QLatin1Char(';')))
+                QVERIFY2(query.exec(statement), qPrintable(statement));
         }
     }
     try {
@@ -128,6 +137,18 @@ void TestBackup::checksTheSchema()
     } catch (const DbError &error) {
         QVERIFY2(!message.isEmpty() && error.message().contains(message), qPrintable(error.message()));
     }
+    if (message.isEmpty())
+        return;
+    // A copy is never made from such a file, nor is it restored from.
+    const QString copy = dir.filePath("copy.db");
+    QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseFile(path, copy));
+    QVERIFY(!QFile::exists(copy));
+    const QString live = dir.filePath("c_tamrik.db");
+    Database::createFile(live);
+    Database db;
+    db.open(live);
+    QVERIFY_THROWS_EXCEPTION(DbError, restoreDatabase(db.connection(), live, path));
+    QVERIFY(!QFile::exists(restoreKeptPath(live)));
 }
 
 void TestBackup::restoreReplacesContentKeepsOldAndReopensLists()

@@ -65,7 +65,9 @@ private slots:
     void init()
     {
         m_db = std::make_unique<Database>();
-        m_db->open(m_dir.filePath(QStringLiteral("catalogues_%1.db").arg(++m_file)));
+        const QString path = m_dir.filePath(QStringLiteral("catalogues_%1.db").arg(++m_file));
+        Database::createFile(path);
+        m_db->open(path);
         m_runner.setConnection(m_db->connection());
     }
     void cleanup()

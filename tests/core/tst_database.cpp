@@ -1,4 +1,6 @@
 #include "damage.h"
+#include "fulldisk.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/idlist.h"
@@ -11,13 +13,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <future>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -109,6 +116,33 @@ QStringList tablesAndRows(const QString &path)
         }
     }
     return dump;
+}
+
+// A file as a program killed in the middle of a change leaves it: the change
+// partly written into the file, the journal that undoes it beside it. Before the
+// change the file held the given number of materials.
+void interruptedWrite(const QString &path, int materials)
+{
+    const QString source = path + QStringLiteral(".source");
+    Database::createFile(source, [materials](const QSqlDatabase &db) {
+        TransactionGuard guard(db);
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("insert into ttype_materials (fmaterial_name) values (?)"));
+        for (int i = 0; i < materials; ++i) {
+            insert.addBindValue(QStringLiteral("Фанера %1 мм, лист 1525 на 1525, сорт 2/2").arg(i));
+            insert.exec();
+        }
+        guard.commit();
+    });
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(source).constData(), &db);
+    // A small cache spills the changed pages into the file before the end.
+    sqlite3_exec(db, "pragma cache_size = 2; begin; delete from ttype_materials", nullptr, nullptr, nullptr);
+    QFile::copy(source, path);
+    QFile::copy(source + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::remove(source);
 }
 
 const QStringList kIndexNames = {QStringLiteral("ix_fmaterial_name"), QStringLiteral("ix_fnomenkl_forder"),
@@ -495,6 +529,135 @@ private slots:
         QCOMPARE(orders, 1);
     }
 
+    // An empty file is no database: only the program's start completes one (it is
+    // what a first start killed early leaves); opening it otherwise, for reading or
+    // for writing, and making a new database over it are refused, the file kept empty.
+    void emptyFileIsRefusedButAtTheStart()
+    {
+        QTemporaryDir dir;
+        const QString file = writeFile(dir.filePath(QStringLiteral("c_tamrik.db")), {});
+        const QString refusal = QStringLiteral("%1: файл пуст: это не база данных c_tamrik").arg(file);
+        for (const auto &open : {std::function<void(Database &)>([&](Database &db) { db.open(file); }),
+                                 std::function<void(Database &)>([&](Database &db) { db.openReadOnly(file); })}) {
+            Database db;
+            try {
+                open(db);
+                QFAIL("an empty file was opened");
+            } catch (const DbError &error) {
+                QCOMPARE(error.userMessage(), refusal);
+            }
+        }
+        const auto copy = [&] { backupDatabaseFile(file, dir.filePath(QStringLiteral("copy.db"))); };
+        QVERIFY_THROWS_EXCEPTION(DbError, copy());
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::createFile(file));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"c_tamrik.db"});
+        QCOMPARE(QFileInfo(file).size(), 0);
+
+        MainData data;
+        QCOMPARE(data.openAtStartUp(file), QString());
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // Damage in a part of the file that the start-up lists never read (the order
+    // lines here) is found before the first write of the run: the file then takes
+    // no change at all, however it is sent.
+    void damageTheStartDidNotReadStopsTheFirstWrite_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("one statement") << false;
+        QTest::newRow("a command's transaction") << true;
+    }
+    void damageTheStartDidNotReadStopsTheFirstWrite()
+    {
+        QFETCH(bool, inTransaction);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("c_tamrik.db"));
+        Database::createFile(file, [](const QSqlDatabase &db) {
+            QSqlQuery(db).exec(QStringLiteral("insert into tnomenkl (fnomenkl_product_name) values ('Ступень')"));
+        });
+        QVERIFY(damage::spoilTable(file, QStringLiteral("tnomenkl")));
+        const QByteArray before = fileHash(file);
+
+        MainData data;
+        QCOMPARE(data.openAtStartUp(file), QString());
+        const QString insert = QStringLiteral("insert into torder (forder_FIO) values (?)");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (inTransaction) {
+                    TransactionGuard guard(data.db.connection());
+                    data.runner.insert(insert, {QStringLiteral("Иванов")});
+                    guard.commit();
+                } else {
+                    data.runner.insert(insert, {QStringLiteral("Иванов")});
+                }
+                QFAIL("a damaged file took a change");
+            } catch (const DbError &error) {
+                QCOMPARE(error.kind(), DbError::Kind::Damaged);
+                QVERIFY2(error.userMessage().startsWith(
+                             QStringLiteral("База данных повреждена, изменения не сохраняются.\nФайл: %1").arg(file)),
+                         qPrintable(error.userMessage()));
+            }
+        }
+        QVERIFY(!QSqlQuery(data.db.connection()).exec(QStringLiteral("delete from torder")));
+        data.closeConnection();
+        QCOMPARE(fileHash(file), before);
+    }
+
+    // A file whose last change was cut off is rolled back from its journal before
+    // a reading is made of it, where the file can be written; where it cannot be
+    // (a full disk here) the reader is told the file needs the program's recovery.
+    void interruptedChangeIsRolledBackBeforeReading_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("diskFull");
+        for (const char *reader : {"read-only opening", "copy", "check"}) {
+            QTest::addRow("%s", reader) << reader << false;
+            QTest::addRow("%s, disk full", reader) << reader << true;
+        }
+    }
+    void interruptedChangeIsRolledBackBeforeReading()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, diskFull);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("c_tamrik.db"));
+        const QString copy = dir.filePath(QStringLiteral("copy.db"));
+        interruptedWrite(file, 3000);
+        QVERIFY(QFile::exists(file + QStringLiteral("-journal")));
+
+        const auto read = [&] {
+            if (reader == "read-only opening") {
+                Database db;
+                db.openReadOnly(file);
+                QCOMPARE(count(db, QStringLiteral("ttype_materials")), 3000);
+            } else if (reader == "copy") {
+                backupDatabaseFile(file, copy);
+                Database db;
+                db.openReadOnly(copy);
+                QCOMPARE(count(db, QStringLiteral("ttype_materials")), 3000);
+            } else {
+                checkDatabaseFile(file);
+            }
+        };
+        if (!diskFull) {
+            read();
+            QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+            return;
+        }
+        FullDisk disk(0);
+        try {
+            read();
+            QFAIL("the file was read without its recovery");
+        } catch (const DbError &error) {
+            QVERIFY2(error.userMessage().startsWith(
+                         QStringLiteral("Файл базы данных %1 требует восстановления: запись в него была прервана")
+                             .arg(file)),
+                     qPrintable(error.userMessage()));
+        }
+        QVERIFY(QFile::exists(file + QStringLiteral("-journal")));
+        QVERIFY(!QFile::exists(copy));
+    }
+
     void textsRoundTripThroughBoundValues_data()
     {
         QTest::addColumn<QString>("text");
@@ -560,6 +723,43 @@ private slots:
         List list(db, QStringLiteral("ZQ_order"), QStringLiteral("select * from torder"));
         list.open();
         QCOMPARE(list.text("forder_FIO"), QStringLiteral("Первый"));
+    }
+
+    // A command that reads before it writes while another program is in the middle
+    // of a change: the command waits its turn at its start and then runs whole,
+    // rather than reading first and being refused at its first write.
+    void commandWaitsForAnotherWriter()
+    {
+        const QString file = path("two_programs.db");
+        Database::createFile(file);
+        std::promise<void> holding;
+        std::thread other([&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(file).constData(), &db);
+            sqlite3_exec(db, "begin immediate; insert into torder (forder_FIO) values ('другой')", nullptr, nullptr,
+                         nullptr);
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        holding.get_future().wait();
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        QString failure;
+        try {
+            TransactionGuard guard(db.connection());
+            const int before = count(db, QStringLiteral("torder"));
+            runner.insert(QStringLiteral("insert into torder (forder_FIO) values (?)"),
+                          {QStringLiteral("заказ %1").arg(before + 1)});
+            guard.commit();
+        } catch (const DbError &error) {
+            failure = error.message();
+        }
+        other.join();
+        QCOMPARE(failure, QString());
+        QCOMPARE(count(db, QStringLiteral("torder")), 2);
     }
 
     void idLists_data()

@@ -1,12 +1,14 @@
 #include "backup.h"
 
 #include "dberror.h"
+#include "filechecks.h"
 #include "files/fileerror.h"
 #include "files/progress.h"
 #include "files/savedfile.h"
 #include "schema.h"
 #include "sqlitehandle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -133,12 +135,14 @@ const QList<QSet<QString>> &expectedColumns()
 }
 
 // DbError naming what is wrong unless the database is sound and of the program's schema.
+// The engine's full check runs here, not the quick one: a copy is rare and is what a
+// user relies on, and only the full check finds an index that disagrees with its table.
 void checkDatabase(sqlite3 *db, const QString &path)
 {
     const QString notOurs = QStringLiteral("Файл %1 не является базой данных c_tamrik: %2");
     QStringList check;
     try {
-        check = firstColumn(db, QStringLiteral("pragma quick_check"));
+        check = firstColumn(db, QStringLiteral("pragma integrity_check"));
     } catch (const DbError &error) {
         throw DbError(notOurs.arg(path, error.message()));
     }
@@ -193,10 +197,16 @@ void copyToFile(sqlite3 *source, const QString &target, Check check = Check::Sou
     }
 }
 
+// DbError unless the path is a database file that a connection only reading can
+// read: a missing or empty file is refused, a write cut off in it rolled back.
 void requireFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Нет файла %1").arg(path));
+    const QFileInfo file(path);
+    if (!file.isFile())
+        throw DbError(QStringLiteral("Нет файла %1").arg(QDir::toNativeSeparators(path)), DbError::Kind::Failed, path);
+    if (file.size() == 0 && !QFileInfo::exists(path + QStringLiteral("-wal")))
+        throw DbError(emptyFileText(path), DbError::Kind::Failed, path);
+    recoverInterruptedWrite(path);
 }
 
 }  // namespace
@@ -240,8 +250,9 @@ void restoreDatabase(const QSqlDatabase &connection, const QString &livePath, co
     copyToFile(live, restoreKeptPath(livePath), Check::AsItIs, progressPart(progress, 1, 3));
     copyPages(copy.handle(), live, livePath, progressPart(progress, 2, 3));
     // The file now holds the checked copy, so a refusal of writes found at start-up
-    // no longer applies.
+    // (or at the first write) no longer applies, and the copy needs no check of its own.
     refuseWrites(connection, {});
+    recordWholeFileCheck(connection, {});
 }
 
 QString defaultBackupName(const QDateTime &when)

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "dberror.h"
+#include "filechecks.h"
 #include "files/fileerror.h"
 #include "files/savedfile.h"
 #include "schema.h"
@@ -84,10 +85,15 @@ void addIndexes(const QSqlDatabase &db)
     }
     if (missing.isEmpty())
         return;
-    if (!query.exec(QStringLiteral("pragma quick_check")) || !query.next()
-        || query.value(0).toString() != QStringLiteral("ok") || query.next())
+    if (!query.exec(QStringLiteral("pragma quick_check")) || !query.next())
         return;
+    const QString first = query.value(0).toString();
+    const bool whole = first == QStringLiteral("ok") && !query.next();
     query.finish();
+    // The check is the one the first write would make.
+    recordWholeFileCheck(db, whole ? QString() : first);
+    if (!whole)
+        return;
     try {
         TransactionGuard guard(db);
         for (const QString &statement : std::as_const(missing)) {
@@ -109,6 +115,21 @@ bool holdsNoData(const QString &path)
         return true;
     const QFileInfo log(path + QStringLiteral("-wal"));
     return file.isFile() && file.size() == 0 && (!log.exists() || log.size() == 0);
+}
+
+// DbError unless path is a file that may hold a database: a missing file, another
+// kind of file (a folder, a pipe that would block the opening) and an empty one are
+// refused. Only the program's start completes an empty file.
+void requireDatabaseFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw DbError(QStringLiteral("Нет файла %1").arg(QDir::toNativeSeparators(path)), DbError::Kind::Failed, path);
+    if (!file.isFile())
+        throw DbError(QStringLiteral("%1 не является файлом").arg(QDir::toNativeSeparators(path)),
+                      DbError::Kind::Failed, path);
+    if (holdsNoData(path))
+        throw DbError(emptyFileText(path), DbError::Kind::Failed, path);
 }
 
 // The size of the open database's file: its pages.
@@ -193,6 +214,12 @@ Database::~Database()
 
 void Database::open(const QString &path)
 {
+    requireDatabaseFile(path);
+    connect(path, Access::ReadWrite);
+}
+
+void Database::openAtStart(const QString &path)
+{
     if (holdsNoData(path)) {
         CreationLock lock(path);
         if (holdsNoData(path))
@@ -203,8 +230,8 @@ void Database::open(const QString &path)
 
 void Database::openReadOnly(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Нет файла %1").arg(path));
+    requireDatabaseFile(path);
+    recoverInterruptedWrite(path);
     connect(path, Access::ReadOnly);
 }
 
@@ -219,6 +246,7 @@ void Database::connect(const QString &path, Access access)
     db.setConnectOptions(access == Access::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000")
                                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     refuseWrites(db, {});
+    forgetWholeFileCheck(db);
     if (!db.open())
         throw DbError(db, db.lastError());
     try {
@@ -254,8 +282,8 @@ bool Database::isOpen() const
 void Database::createFile(const QString &path, const Fill &fill)
 {
     CreationLock lock(path);
-    if (!holdsNoData(path))
-        throw DbError(QStringLiteral("Файл %1 уже существует").arg(path));
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Файл %1 уже существует").arg(QDir::toNativeSeparators(path)));
     build(path, fill);
 }
 

@@ -17,20 +17,23 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens the file. A missing file, or an empty one left by a start that never
-    // finished, is first made afresh with the empty schema as createFile makes it;
-    // a file another program made meanwhile is opened as it is. An existing file
-    // is only read here and must hold the five tables, otherwise DbError is raised
-    // and the file is left exactly as it was.
+    // Opens an existing file for reading and writing. It is only read here and
+    // must hold the five tables, otherwise DbError is raised and the file is left
+    // exactly as it was; a missing or empty file is refused, not made.
     void open(const QString &path);
-    // Opens an existing file for reading only: nothing is ever written to it, and
-    // a missing or empty file is refused, not made. DbError as for open.
+    // The program's start: a missing file, or an empty one left by a start that
+    // never finished, is first made afresh with the empty schema as createFile
+    // makes it; a file another program made meanwhile is opened as it is. Then as open.
+    void openAtStart(const QString &path);
+    // Opens an existing file for reading only: nothing is written to it, but for
+    // rolling back a write that was cut off (recoverInterruptedWrite). A missing
+    // or empty file is refused. DbError as for open.
     void openReadOnly(const QString &path);
     void close();
     bool isOpen() const;
 
     // Makes a new database file with the schema, then runs fill on it (demo data,
-    // say); refuses a path that holds a file with anything in it. The file is built
+    // say); refuses a path that holds a file, even an empty one. The file is built
     // under a temporary name in the same folder and renamed into place once whole,
     // so the path holds either nothing or the complete file; a failure leaves
     // nothing behind. Programs creating the same file wait for each other.

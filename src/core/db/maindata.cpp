@@ -19,7 +19,7 @@ MainData::MainData()
 QString MainData::openAtStartUp(const QString &path)
 {
     try {
-        db.open(path);
+        db.openAtStart(path);
         runner.setConnection(db.connection());
         for (List *list : {&products, &materials, &paints, &orders})
             list->open();

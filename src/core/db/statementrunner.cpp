@@ -1,6 +1,7 @@
 #include "statementrunner.h"
 
 #include "dberror.h"
+#include "filechecks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,10 +10,7 @@ namespace {
 
 QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    if (const QString reason = writesRefused(db); !reason.isEmpty())
-        throw DbError(reason, DbError::Kind::Damaged, db.databaseName());
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"));
+    requireWritable(db);
     QSqlQuery query(db);
     if (!query.prepare(sql))
         throw DbError(db, query.lastError());

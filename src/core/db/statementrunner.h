@@ -7,7 +7,8 @@
 // Runs modifying statements. Every value travels as a bound parameter ("?"),
 // never inside the statement text; a failure raises DbError, whose kind tells a
 // file that refused the change (damaged, locked, read-only) from a failing
-// statement. On a connection whose writes are refused nothing is run.
+// statement. On a connection whose writes are refused nothing is run, nor on a
+// file that fails the whole-file check made before the connection's first write.
 class StatementRunner
 {
 public:

@@ -1,6 +1,7 @@
 #include "transactionguard.h"
 
 #include "dberror.h"
+#include "filechecks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,9 +19,13 @@ void run(const QSqlDatabase &db, const QString &statement)
 
 }  // namespace
 
+// The write lock is taken at the start: a transaction that read first and asked for
+// the lock only at its first write would be refused at once when another program
+// wrote meanwhile, where waiting its turn at the start (the busy timeout) succeeds.
 TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db))
 {
-    run(m_db, QStringLiteral("begin"));
+    requireWritable(m_db);
+    run(m_db, QStringLiteral("begin immediate"));
 }
 
 TransactionGuard::~TransactionGuard()
