@@ -26,7 +26,7 @@ int runBackup(const QStringList &arguments)
     try {
         backupDatabaseFile(parser.value(database), positional.first());
     } catch (const DbError &error) {
-        printError(QStringLiteral("backup: ") + error.message());
+        printError(QStringLiteral("backup: ") + databaseFailure(error, parser.value(database)));
         return 2;
     }
     return 0;

@@ -69,7 +69,11 @@ int runCatalogue(const QStringList &arguments)
     }
     Database db;
     try {
-        db.open(dbPath);
+        // Export and a dry run only read: the file is opened so that nothing is written.
+        if (action == QStringLiteral("export") || parser.isSet(dryRun))
+            db.openReadOnly(dbPath);
+        else
+            db.open(dbPath);
         if (action == QStringLiteral("export")) {
             exportCatalogue(db.connection(), *catalogue, path);
             return 0;
@@ -94,7 +98,7 @@ int runCatalogue(const QStringList &arguments)
         printError(QStringLiteral("catalogue: ") + error.message());
         return 2;
     } catch (const DbError &error) {
-        printError(QStringLiteral("catalogue: ") + error.message());
+        printError(QStringLiteral("catalogue: ") + databaseFailure(error, dbPath));
         return 2;
     }
     return 0;

@@ -1,6 +1,9 @@
 #include "clicommand.h"
 
+#include "db/dberror.h"
+
 #include <QCommandLineParser>
+#include <QDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +54,16 @@ QString outputFailure()
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return {};
     return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("ошибка записи");
+}
+
+QString databaseFailure(const DbError &error, const QString &path)
+{
+    QString told = error.userMessage();
+    const QString file = QDir::toNativeSeparators(error.path().isEmpty() ? path : error.path());
+    if (!told.contains(file))
+        told = QStringLiteral("база данных %1: %2").arg(file, told);
+    const QString details = error.details();
+    return details.isEmpty() ? told : told + QChar('\n') + details;
 }
 
 int parseCommandLine(QCommandLineParser &parser, const QString &command, const QStringList &arguments)

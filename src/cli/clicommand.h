@@ -25,6 +25,12 @@ bool writeOut(const QByteArray &bytes);
 // otherwise the system's reason.
 QString outputFailure();
 
+// A database failure as the user reads it: the Russian text that names the file
+// (path, where the failure's own text does not) and the cause, then the
+// engine's own text, where there is one, on a line of its own.
+class DbError;
+QString databaseFailure(const DbError &error, const QString &path);
+
 // Parses a command's arguments; on --help prints the help and returns helpExit,
 // on an error prints it and returns 2; returns -1 when the command should run.
 class QCommandLineParser;

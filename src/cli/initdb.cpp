@@ -32,7 +32,7 @@ int runInitDb(const QStringList &arguments)
     try {
         Database::createFile(path, parser.isSet(demo) ? Database::Fill(loadDemoData) : Database::Fill());
     } catch (const DbError &error) {
-        printError(QStringLiteral("init-db: ") + error.message());
+        printError(QStringLiteral("init-db: ") + databaseFailure(error, path));
         return 2;
     }
     return 0;

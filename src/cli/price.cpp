@@ -74,7 +74,7 @@ int runPrice(const QStringList &arguments)
         return 2;
     }
     const auto databaseFailed = [&dbPath](const DbError &error) {
-        printError(QStringLiteral("price: база данных %1: %2").arg(dbPath, error.message()));
+        printError(QStringLiteral("price: ") + databaseFailure(error, dbPath));
         return 2;
     };
     Database db;

@@ -82,7 +82,7 @@ int runPrint(const QStringList &arguments)
     try {
         db.openReadOnly(dbPath);
     } catch (const DbError &error) {
-        return fail(QStringLiteral("база данных %1: %2").arg(dbPath, error.message()));
+        return fail(databaseFailure(error, dbPath));
     }
 
     List orders(db, QStringLiteral("order"), documentstatements::kOrder);
@@ -93,7 +93,7 @@ int runPrint(const QStringList &arguments)
         orders.open();
         lines.open();
     } catch (const DbError &error) {
-        return fail(error.message());
+        return fail(databaseFailure(error, dbPath));
     }
     if (orders.recordCount() == 0)
         return fail(QStringLiteral("нет заказа с id=%1").arg(id));

@@ -1,10 +1,13 @@
 #include "../core/support/cataloguedb.h"
 #include "../core/support/files.h"
+#include "../core/support/damage.h"
 #include "clirun.h"
 #include "db/demodata.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +97,10 @@ private slots:
     void writersOnAFullDisk();
     void writersPastTheFileSizeLimit_data();
     void writersPastTheFileSizeLimit();
+    void emptyDatabaseFileIsRefused_data();
+    void emptyDatabaseFileIsRefused();
+    void refusalsNameTheFileInRussian_data();
+    void refusalsNameTheFileInRussian();
 
 private:
     // The arguments of each command that writes a file, with %1 for the file.
@@ -103,6 +110,7 @@ private:
     QTemporaryDir m_dir;
     QString m_demo;  // the demo catalogues and orders
     QString m_input;
+    QString m_materials;  // the demo materials as a catalogue file
 };
 
 void TestCliFailures::initTestCase()
@@ -115,6 +123,8 @@ void TestCliFailures::initTestCase()
     QFile file(m_input);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kTitleLine + kLine);
+    m_materials = m_dir.filePath("materials.csv");
+    QCOMPARE(runCli({"catalogue", "export", "materials", m_materials, "--db", m_demo}).exitCode, 0);
 }
 
 // A full disk behind standard output is a failure, not a result.
@@ -284,6 +294,90 @@ void TestCliFailures::writersPastTheFileSizeLimit()
     } else {
         QCOMPARE(filesIn(dir), QStringList());
     }
+}
+
+// An empty file is no database: every command refuses it and leaves it empty
+// (only the program's own first start completes one).
+void TestCliFailures::emptyDatabaseFileIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // %1 the empty file, %2 its folder
+    QTest::addColumn<QString>("refusal");
+
+    const QString empty = QStringLiteral("%1: файл пуст: это не база данных c_tamrik");
+    QTest::newRow("catalogue export") << QStringList{"catalogue", "export", "materials", "%2/out.csv", "--db", "%1"}
+                                      << empty;
+    QTest::newRow("catalogue import, dry run")
+        << QStringList{"catalogue", "import", "materials", m_materials, "--db", "%1", "--dry-run"} << empty;
+    QTest::newRow("catalogue import") << QStringList{"catalogue", "import", "materials", m_materials, "--db", "%1"}
+                                      << empty;
+    QTest::newRow("print") << QStringList{"print", "--db", "%1", "--order", "1", "--vars"} << empty;
+    QTest::newRow("price") << QStringList{"price", "--db", "%1", m_input} << empty;
+    QTest::newRow("backup") << QStringList{"backup", "--db", "%1", "%2/copy.db"} << empty;
+    QTest::newRow("init-db") << QStringList{"init-db", "%1"} << QStringLiteral("Файл %1 уже существует");
+}
+
+void TestCliFailures::emptyDatabaseFileIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath("c_tamrik.db"), {});
+    arguments.replaceInStrings("%1", file).replaceInStrings("%2", dir.path());
+    const CliTextRun run = runCliText(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(refusal.arg(file)), qPrintable(run.err));
+    QCOMPARE(filesIn(dir), QStringList{"c_tamrik.db"});
+    QCOMPARE(QFileInfo(file).size(), 0);
+}
+
+// A file that refuses a change is told in Russian, naming the file and the
+// cause, with the engine's own text on the next line; nothing is written.
+void TestCliFailures::refusalsNameTheFileInRussian_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");    // the first line after "catalogue: ", %1 the file
+    QTest::addColumn<QString>("engine");  // part of the second line
+
+    QTest::newRow("held by another program")
+        << "locked" << QStringLiteral("База данных занята другой программой: %1") << "database is locked";
+    // The order lines, which nothing of an import reads, are damaged.
+    QTest::newRow("damaged where the command does not read")
+        << "damaged" << QStringLiteral("База данных повреждена, изменения не сохраняются.") << "";
+}
+
+void TestCliFailures::refusalsNameTheFileInRussian()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("c_tamrik.db");
+    Database::createFile(file, [](const QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("insert into tnomenkl (fnomenkl_product_name) values ('Ступень')"));
+    });
+    if (cause == "damaged")
+        QVERIFY(damage::spoilTable(file, QStringLiteral("tnomenkl")));
+    const QByteArray before = fileBytes(file);
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        if (cause == "locked")
+            QVERIFY(lock.exec(QStringLiteral("begin exclusive")));
+        const CliTextRun run = runCliText({"catalogue", "import", "materials", m_materials, "--db", file});
+        if (cause == "locked")
+            lock.exec(QStringLiteral("rollback"));
+        other.close();
+        QCOMPARE(run.exitCode, 2);
+        const QStringList lines = run.err.split(QChar('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.value(0).startsWith(QStringLiteral("catalogue: ") + told.arg(file)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(file), qPrintable(run.err));
+        QVERIFY2(lines.size() >= 2 && lines.last().contains(engine), qPrintable(run.err));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(fileBytes(file), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliFailures)

@@ -5,8 +5,14 @@
 
 void showDbError(Dialogs &dialogs, const DbError &error)
 {
-    if (!showRefusedChange(dialogs, error))
+    if (showRefusedChange(dialogs, error))
+        return;
+    // A failure of the disk or the machine has a Russian text of its own, the
+    // engine's text going into the details.
+    if (error.details().isEmpty())
         dialogs.error(error.message());
+    else
+        dialogs.detailedError(error.userMessage(), error.details());
 }
 
 void showCommandFailure(Dialogs &dialogs, const QString &commandMessage, const DbError &error)
