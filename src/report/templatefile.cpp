@@ -3,7 +3,11 @@
 #include "files/fileerror.h"
 #include "files/savedfile.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -225,6 +229,16 @@ constexpr std::pair<ReportObject::VAlign, const char *> kVAligns[] = {{ReportObj
                                                                       {ReportObject::VAlign::Bottom, "bottom"}};
 constexpr std::pair<bool, const char *> kOrientations[] = {{false, "portrait"}, {true, "landscape"}};
 
+// Whether the PNG decodes to its last row without a complaint of the decoder.
+bool decodesWhole(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    QImageReader reader(&buffer, "png");
+    QImage image;
+    return reader.read(&image) && !image.isNull();
+}
+
 ReportObject readObject(QXmlStreamReader &xml, const Reader &r)
 {
     ReportObject o;
@@ -256,6 +270,9 @@ ReportObject readObject(QXmlStreamReader &xml, const Reader &r)
         o.picture = *decoded;
         if (!o.picture.isEmpty() && !o.picture.startsWith("\x89PNG\r\n\x1a\n"))
             r.fail(QStringLiteral("рисунок \"%1\" не в формате PNG").arg(o.name));
+        // A picture that does not decode whole would print as nothing.
+        if (!o.picture.isEmpty() && !decodesWhole(o.picture))
+            r.fail(QStringLiteral("рисунок \"%1\" повреждён: PNG не читается").arg(o.name));
     } else if (element == QLatin1String("line")) {
         o.kind = ReportObject::Kind::Line;
         o.rect = r.rect(true);
@@ -298,6 +315,10 @@ ReportTemplate parse(QXmlStreamReader &xml)
         xml.readNext();
         if (xml.isComment())
             comments.append(xml.text().toString());
+        // A template never needs one, and its entities are how a small file would
+        // expand to gigabytes.
+        if (xml.isDTD())
+            r.fail(QStringLiteral("объявление DTD в шаблоне не допускается"));
     }
     if (!xml.isStartElement())
         r.fail(QStringLiteral("файл пуст или не является XML"));
@@ -440,6 +461,10 @@ ReportTemplate TemplateFile::load(const QString &path)
     QFile file(path);
     if (!file.exists())
         throw TemplateError(QStringLiteral("нет файла шаблона %1").arg(QDir::toNativeSeparators(path)));
+    // A pipe or a device would keep the opening waiting for ever.
+    if (!QFileInfo(path).isFile())
+        throw TemplateError(
+            QStringLiteral("%1 не является файлом шаблона: это не обычный файл").arg(QDir::toNativeSeparators(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateError(QStringLiteral("не удалось открыть файл шаблона %1: %2")
                                 .arg(QDir::toNativeSeparators(path), file.errorString()));

@@ -3,12 +3,15 @@
 #include "db/demodata.h"
 #include "support/cataloguedb.h"
 #include "support/files.h"
+#include "support/workbook.h"
 
 #include <QFile>
 #include <algorithm>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +77,11 @@ private slots:
     void judgesEachRow();
     void rejectsFilesThatAreNotCatalogues_data();
     void rejectsFilesThatAreNotCatalogues();
+    void malformedWorkbookIsRefusedNamingTheCell_data();
+    void malformedWorkbookIsRefusedNamingTheCell();
+    void cellsFarRightStayOneField();
+    void nulInANameIsRefused();
+    void pipeIsRefused();
     void importWritesNewRowsAndChangedColumnsOnly();
     void failedImportLeavesNothing();
     void planWithErrorsIsRefused();
@@ -292,6 +300,84 @@ void TestCatalogueTransfer::rejectsFilesThatAreNotCatalogues()
         QFAIL("the file was taken");
     } catch (const CatalogueFileError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+// A workbook that is not what it says is refused whole, naming the sheet, the
+// cell and the reason: no row of it is dropped or emptied quietly.
+void TestCatalogueTransfer::malformedWorkbookIsRefusedNamingTheCell_data()
+{
+    QTest::addColumn<QByteArray>("row2");
+    QTest::addColumn<QByteArray>("sharedStrings");
+    QTest::addColumn<QString>("message");  // after "Книга <file>, лист «Склад», "
+
+    const QByteArray strings = "<sst><si><t>Дуб</t></si></sst>";
+    QTest::newRow("shared string that is not there")
+        << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"F2\" t=\"s\"><v>999</v></c></row>")
+        << strings << "ячейка F2: ссылка на общую строку 999, которой в книге нет";
+    QTest::newRow("entity not declared") << QByteArray(
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>Д&x;"
+        "</t></is></c></row>") << strings << "ячейка B2: ";
+}
+
+void TestCatalogueTransfer::malformedWorkbookIsRefusedNamingTheCell()
+{
+    QFETCH(QByteArray, row2);
+    QFETCH(QByteArray, sharedStrings);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir.filePath("m.xlsx"), materialTitleRow() + row2, sharedStrings, "Склад");
+    try {
+        readCatalogueFile(path);
+        QFAIL("the workbook was read");
+    } catch (const CatalogueFileError &error) {
+        QVERIFY2(error.message().startsWith(QStringLiteral("Книга %1, лист «Склад», ").arg(path) + message),
+                 qPrintable(error.message()));
+    }
+}
+
+// A cell far to the right of the titles is one field too many for its row, and
+// costs no more than one field.
+void TestCatalogueTransfer::cellsFarRightStayOneField()
+{
+    QTemporaryDir dir;
+    const QByteArray row = "<row r=\"2\">" + inlineCell("A2", "Дуб") + inlineCell("XFD2", "лишнее") + "</row>"
+                           + "<row r=\"3\">" + inlineCell("A3", "Бук") + "<c r=\"XFD3\"/></row>";
+    const QList<SheetRow> rows = readCatalogueFile(writeWorkbook(dir.filePath("m.xlsx"), materialTitleRow() + row));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(1).cells, QStringList({"Дуб", "", "", "", "", "", "лишнее"}));
+    QCOMPARE(rows.at(2).cells, QStringList{"Бук"});
+    CatalogueDb db;
+    const ImportPlan plan = planImport(db.connection(), Catalogue::Materials, rows);
+    QCOMPARE(plan.errorRows(), QList<int>{2});
+    QCOMPARE(plan.rows.at(0).error, QStringLiteral("в строке больше полей, чем столбцов в заголовке"));
+}
+
+// A name no key can type is refused as its row's error, never stored.
+void TestCatalogueTransfer::nulInANameIsRefused()
+{
+    CatalogueDb db;
+    const ImportPlan plan =
+        planFromCsv(db, Catalogue::Materials, kMaterialTitles + QByteArray(";Ду") + '\0' + QByteArray("б;;1;;;\r\n"));
+    QCOMPARE(plan.errorRows(), QList<int>{2});
+    QCOMPARE(plan.rows.at(0).error, QStringLiteral("в столбце «Наименование» есть знак с кодом 0 (NUL)"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, applyImport(db.runner(), plan));
+    QCOMPARE(count(db, "ttype_materials"), 0);
+}
+
+// A pipe given as the file would keep the reading waiting for ever.
+void TestCatalogueTransfer::pipeIsRefused()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"m.csv", "m.xlsx"}) {
+        const QString path = dir.filePath(name);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        try {
+            readCatalogueFile(path);
+            QFAIL("a pipe was read");
+        } catch (const CatalogueFileError &error) {
+            QVERIFY2(error.message().contains("не является файлом"), qPrintable(error.message()));
+        }
     }
 }
 

@@ -1,9 +1,37 @@
 #include "templatefile.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// A picture of coloured noise as PNG: its pixels take a long compressed stream.
+QByteArray noisePng()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QByteArray pictureBand(const QByteArray &png)
+{
+    return "<band kind=\"data\" height=\"5\"><picture name=\"Логотип\" x=\"0\" y=\"0\" width=\"1\" "
+           "height=\"1\">"
+           + png.toBase64() + "</picture></band>";
+}
 
 ReportTemplate everyProperty()
 {
@@ -30,8 +58,7 @@ ReportTemplate everyProperty()
     cell.frame.left = true;
     cell.frame.bottom = true;
     title.objects.append(cell);
-    title.objects.append(
-        ReportObject::makePicture(QStringLiteral("p"), {0, 0, 10, 5}, QByteArray("\x89PNG\r\n\x1a\n-rest", 13)));
+    title.objects.append(ReportObject::makePicture(QStringLiteral("p"), {0, 0, 10, 5}, noisePng()));
     ReportObject line = ReportObject::makeLine(QStringLiteral("l"), {10, 5}, {0, 5});
     line.lineWidth = 1;
     line.color = Qt::red;
@@ -59,6 +86,7 @@ private slots:
     void damagedOrForeignInputFails_data();
     void damagedOrForeignInputFails();
     void missingFileNamesIt();
+    void pipeIsRefused();
 };
 
 void TemplateFileTest::roundTripKeepsEveryProperty()
@@ -129,6 +157,15 @@ void TemplateFileTest::damagedOrForeignInputFails_data()
     QTest::newRow("picture not png") << wrap(
         "<band kind=\"data\" height=\"5\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
         "R0lGODlh</picture></band>") << "PNG";
+    // A picture that stops short would print as nothing.
+    QTest::newRow("picture cut short") << wrap(pictureBand(noisePng().chopped(2000)))
+                                       << "рисунок \"Логотип\" повреждён: PNG не читается";
+    QTest::newRow("document type declaration")
+        << "<!DOCTYPE c_tamrik-report [<!ENTITY a \"aaaaaaaaaa\">]>"
+               + wrap(
+                   "<band kind=\"data\" height=\"5\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\">&a;"
+                   "</text></band>")
+        << "DTD";
     QTest::newRow("margins eat the page") << QByteArray(
         "<c_tamrik-report version=\"1\"><page paper-width=\"210\" paper-height=\"297\" "
         "margin-left=\"150\" margin-right=\"100\"/></c_tamrik-report>")
@@ -156,6 +193,20 @@ void TemplateFileTest::missingFileNamesIt()
         QFAIL("a missing file was loaded");
     } catch (const TemplateError &error) {
         QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
+    }
+}
+
+// A pipe given as the template would keep the opening waiting for ever.
+void TemplateFileTest::pipeIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c_tamrik.fr3"));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    try {
+        TemplateFile::load(path);
+        QFAIL("a pipe was loaded");
+    } catch (const TemplateError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("не является файлом шаблона")), qPrintable(error.message()));
     }
 }
 

@@ -154,6 +154,12 @@ void readValues(const QList<CatalogueColumn> &columns, const QList<int> &cells, 
             continue;
         case Kind::Text:
             value = trim32(text);
+            // No key types it, and a name holding it would end early wherever
+            // the text is read as C text.
+            if (value.contains(QChar(0)) && row.error.isEmpty()) {
+                row.errorColumn = column;
+                row.error = QStringLiteral("в столбце «%1» есть знак с кодом 0 (NUL)").arg(info.title);
+            }
             break;
         case Kind::Price:
             value = cleanedPrice(text);
@@ -320,6 +326,9 @@ QList<SheetRow> readCatalogueFile(const QString &path, const Progress &progress)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
+        // A pipe or a device would keep the reading waiting for ever.
+        if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+            throw CatalogueFileError(QStringLiteral("%1 не является файлом: это не обычный файл").arg(path));
         if (suffix == QStringLiteral("xlsx")) {
             reportProgress(progress, 0, 1);
             QList<SheetRow> rows = readXlsx(path);

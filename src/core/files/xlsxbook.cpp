@@ -63,6 +63,47 @@ XlsxError badXml(const QString &path, const QString &part, const QXmlStreamReade
                          .arg(xml.errorString()));
 }
 
+// The most text a workbook may give, its shared strings and its cells together (a
+// shared string counted at each cell that shows it): far more than a catalogue
+// holds (100 000 records of 80 characters), and little enough that reading it
+// stays within a few tens of megabytes.
+constexpr qsizetype kMaxText = 8 * 1024 * 1024;
+
+// A part's bytes. A document type declaration is refused: no part of a workbook
+// has one, and its entities are how a small file would expand to gigabytes.
+QByteArray readPart(const ZipArchive &archive, const QString &part, const QString &path)
+{
+    const QByteArray data = archive.read(part);
+    QXmlStreamReader prolog(data);
+    while (!prolog.atEnd() && prolog.readNext() != QXmlStreamReader::StartElement) {
+        if (prolog.tokenType() == QXmlStreamReader::DTD)
+            throw XlsxError(QStringLiteral("Книга %1 повреждена: в части %2 есть объявление DTD, "
+                                           "а в книге XLSX его не бывает")
+                                .arg(path, part));
+    }
+    return data;
+}
+
+// Counts the text read from a workbook against kMaxText.
+class TextBudget
+{
+public:
+    explicit TextBudget(const QString &path) : m_path(path) {}
+    void take(qsizetype characters)
+    {
+        m_used += characters;
+        if (m_used > kMaxText)
+            throw XlsxError(QStringLiteral("Книга %1 не прочитана: в ней больше текста, чем вмещает справочник "
+                                           "(больше %2 знаков)")
+                                .arg(m_path)
+                                .arg(kMaxText));
+    }
+
+private:
+    QString m_path;
+    qsizetype m_used = 0;
+};
+
 // Undoes the escapes "_xHHHH_" by which a workbook carries characters that XML
 // cannot, such as a carriage return ("_x000D_"), and "_x005F_" for an underscore.
 QString unescaped(const QString &text)
@@ -111,30 +152,40 @@ QString itemText(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList sharedStrings(const ZipArchive &archive, const QString &path)
+QStringList sharedStrings(const ZipArchive &archive, const QString &path, TextBudget &budget)
 {
     const QString part = QStringLiteral("xl/sharedStrings.xml");
     if (!archive.contains(part))
         return {};
     QStringList strings;
-    QXmlStreamReader xml(archive.read(part));
+    QXmlStreamReader xml(readPart(archive, part, path));
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
             strings.append(itemText(xml));
+            budget.take(strings.last().size());
+        }
     }
     if (xml.hasError())
         throw badXml(path, part, xml);
     return strings;
 }
 
+struct SheetPart
+{
+    QString name;  // as the workbook shows it on the sheet's tab
+    QString part;
+};
+
 // The part of the first sheet, as the workbook and its relations name it.
-QString firstSheetPart(const ZipArchive &archive, const QString &path)
+SheetPart firstSheetPart(const ZipArchive &archive, const QString &path)
 {
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
     QString relation;
-    QXmlStreamReader workbook(archive.read(workbookPart));
+    QString name;
+    QXmlStreamReader workbook(readPart(archive, workbookPart, path));
     while (!workbook.atEnd() && relation.isEmpty()) {
         if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet") {
+            name = workbook.attributes().value(QStringLiteral("name")).toString();
             for (const QXmlStreamAttribute &attribute : workbook.attributes()) {
                 if (attribute.name() == u"id" && attribute.prefix() == u"r")
                     relation = attribute.value().toString();
@@ -147,12 +198,12 @@ QString firstSheetPart(const ZipArchive &archive, const QString &path)
         throw XlsxError(QStringLiteral("В книге %1 нет ни одного листа").arg(path));
 
     const QString relationsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
-    QXmlStreamReader relations(archive.read(relationsPart));
+    QXmlStreamReader relations(readPart(archive, relationsPart, path));
     while (!relations.atEnd()) {
         if (relations.readNext() == QXmlStreamReader::StartElement && relations.name() == u"Relationship"
             && relations.attributes().value(QStringLiteral("Id")) == relation) {
             const QString target = relations.attributes().value(QStringLiteral("Target")).toString();
-            return target.startsWith(QChar('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+            return {name, target.startsWith(QChar('/')) ? target.mid(1) : QStringLiteral("xl/") + target};
         }
     }
     if (relations.hasError())
@@ -180,68 +231,159 @@ QString numberCellText(const QString &value)
     return ok ? plainNumberText(number) : value;
 }
 
-QString cellText(QXmlStreamReader &xml, const QStringList &strings)
+// The name of the cell in column (A is 0) of row: "B7".
+QString cellName(int column, int row)
 {
-    const QString type = xml.attributes().value(QStringLiteral("t")).toString();
-    QString value;
-    bool hasValue = false;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"v") {
-            value = xml.readElementText();
-            hasValue = true;
-        } else if (xml.name() == u"is") {
-            value = itemText(xml);
-            hasValue = true;
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    if (!hasValue)
-        return {};
-    if (type == u"s") {
-        bool ok = false;
-        const int index = value.toInt(&ok);
-        return ok && index >= 0 && index < strings.size() ? strings.at(index) : QString();
-    }
-    if (type.isEmpty() || type == u"n")
-        return numberCellText(value);
-    if (type == u"str")
-        return unescaped(value);
-    return value;  // inline strings, booleans and errors as their text
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters + QString::number(row);
 }
 
-QList<SheetRow> sheetRows(const QByteArray &data, const QStringList &strings, const QString &path, const QString &part)
+// Reads the first sheet's rows. Rows stay as wide as the first row that holds
+// text (the titles): a cell with text beyond it is kept as one cell just past
+// them, for the reader to tell the row has more fields than titles, and empty
+// cells beyond them are not kept at all, so a cell far to the right costs nothing.
+class SheetReader
 {
-    QList<SheetRow> rows;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"row")
-            continue;
-        SheetRow row;
-        bool ok = false;
-        row.number = xml.attributes().value(QStringLiteral("r")).toInt(&ok);
-        if (!ok)
-            row.number = rows.isEmpty() ? 1 : rows.last().number + 1;
-        while (xml.readNextStartElement()) {
-            if (xml.name() != u"c") {
-                xml.skipCurrentElement();
+public:
+    SheetReader(const QString &path, const SheetPart &sheet, const QStringList &strings, TextBudget &budget)
+        : m_path(path), m_sheet(sheet), m_strings(strings), m_budget(budget)
+    {}
+
+    QList<SheetRow> read(const QByteArray &data)
+    {
+        QList<SheetRow> rows;
+        QXmlStreamReader xml(data);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"row")
                 continue;
+            SheetRow row;
+            bool ok = false;
+            row.number = xml.attributes().value(QStringLiteral("r")).toInt(&ok);
+            if (!ok)
+                row.number = rows.isEmpty() ? 1 : rows.last().number + 1;
+            QList<std::pair<int, QString>> cells;
+            int next = 0;
+            while (xml.readNextStartElement()) {
+                if (xml.name() != u"c") {
+                    xml.skipCurrentElement();
+                    continue;
+                }
+                int column = columnOf(xml.attributes().value(QStringLiteral("r")));
+                if (column < 0)
+                    column = next;
+                next = column + 1;
+                const QString text = cellText(xml, cellName(column, row.number));
+                if (xml.hasError())
+                    break;
+                m_cell.clear();
+                if (!text.isEmpty())
+                    cells.append({column, text});
             }
-            int column = columnOf(xml.attributes().value(QStringLiteral("r")));
-            if (column < 0)
-                column = int(row.cells.size());
-            const QString text = cellText(xml, strings);
-            if (row.cells.size() <= column)
-                row.cells.resize(column + 1);
-            row.cells[column] = text;
+            if (xml.hasError())
+                break;
+            if (!cells.isEmpty()) {
+                row.cells = placed(cells);
+                rows.append(row);
+            }
         }
-        if (!row.cells.isEmpty())
-            rows.append(row);
+        if (xml.hasError())
+            throw failure(xml, m_cell);
+        return rows;
     }
-    if (xml.hasError())
-        throw badXml(path, part, xml);
-    return rows;
-}
+
+private:
+    // The row's cells from column A on, as wide as the titles (and one more).
+    QStringList placed(const QList<std::pair<int, QString>> &cells)
+    {
+        int last = 0;
+        for (const auto &[column, text] : cells)
+            last = std::max(last, column);
+        if (m_width < 0) {
+            for (const auto &[column, text] : cells) {
+                if (hasText(text))
+                    m_width = std::max(m_width, column + 1);
+            }
+        }
+        const int width = m_width < 0 ? last + 1 : std::min(last + 1, m_width + 1);
+        QStringList row(width);
+        for (const auto &[column, text] : cells) {
+            if (column < width && (m_width < 0 || column < m_width))
+                row[column] = text;
+            else if (hasText(text) && row.at(width - 1).isEmpty())
+                row[width - 1] = text;
+        }
+        return row;
+    }
+
+    static bool hasText(const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() > 32)
+                return true;
+        }
+        return false;
+    }
+
+    QString cellText(QXmlStreamReader &xml, const QString &cell)
+    {
+        m_cell = cell;
+        const QString type = xml.attributes().value(QStringLiteral("t")).toString();
+        QString value;
+        bool hasValue = false;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"v") {
+                value = xml.readElementText();
+                hasValue = true;
+            } else if (xml.name() == u"is") {
+                value = itemText(xml);
+                hasValue = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (xml.hasError() || !hasValue)
+            return {};
+        m_budget.take(value.size());
+        if (type == u"s") {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (!ok || index < 0 || index >= m_strings.size())
+                throw XlsxError(where(cell)
+                                + QStringLiteral("ссылка на общую строку %1, которой в книге нет").arg(value));
+            // The one copy in the table of shared strings, however many cells show it.
+            m_budget.take(m_strings.at(index).size());
+            return m_strings.at(index);
+        }
+        if (type.isEmpty() || type == u"n")
+            return numberCellText(value);
+        if (type == u"str")
+            return unescaped(value);
+        return value;  // inline strings, booleans and errors as their text
+    }
+
+    QString where(const QString &cell) const
+    {
+        return QStringLiteral("Книга %1, лист «%2», ячейка %3: ").arg(m_path, m_sheet.name, cell);
+    }
+
+    XlsxError failure(const QXmlStreamReader &xml, const QString &cell) const
+    {
+        if (cell.isEmpty())
+            return badXml(m_path, m_sheet.part, xml);
+        return XlsxError(
+            where(cell)
+            + QStringLiteral("%1 (строка %2 части %3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(m_sheet.part));
+    }
+
+    QString m_path;
+    SheetPart m_sheet;
+    const QStringList &m_strings;
+    TextBudget &m_budget;
+    int m_width = -1;  // the columns up to the last title; -1 before the titles
+    QString m_cell;    // the cell being read
+};
 
 }  // namespace
 
@@ -355,9 +497,10 @@ QList<SheetRow> readXlsx(const QString &path)
         const ZipArchive archive(path, ZipArchive::Mode::Read);
         if (!archive.contains(QStringLiteral("xl/workbook.xml")))
             throw XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в архиве нет книги").arg(path));
-        const QStringList strings = sharedStrings(archive, path);
-        const QString part = firstSheetPart(archive, path);
-        return sheetRows(archive.read(part), strings, path, part);
+        TextBudget budget(path);
+        const QStringList strings = sharedStrings(archive, path, budget);
+        const SheetPart sheet = firstSheetPart(archive, path);
+        return SheetReader(path, sheet, strings, budget).read(readPart(archive, sheet.part, path));
     } catch (const ZipError &error) {
         throw notReadable(error, path);
     }
