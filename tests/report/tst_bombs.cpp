@@ -75,6 +75,12 @@ QString longSharedStringWorkbook(const QString &path)
     return writeWorkbook(path, rows, "<sst><si><t>" + QByteArray(20 * kMegabyte, 'x') + "</t></si></sst>");
 }
 
+QString hugeSheetWorkbook(const QString &path)
+{
+    const QByteArray blank = "<row><c><v></v></c></row>";
+    return writeWorkbook(path, materialTitleRow() + blank.repeated(200 * kMegabyte / blank.size()));
+}
+
 }  // namespace
 
 // Small files made to expand: each is refused, or read within bounds, without
@@ -102,6 +108,9 @@ void TestBombs::smallFilesStaySmall_data()
     QTest::newRow("workbook: a cell in column XFD on 50 000 rows")
         << std::function<QString(const QString &)>(farRightWorkbook) << "m.xlsx"
         << "";
+    QTest::newRow("workbook: a sheet of 200 MB")
+        << std::function<QString(const QString &)>(hugeSheetWorkbook) << "m.xlsx"
+        << "больше 64 МБ";
     QTest::newRow("workbook: one 20 MB shared string shown 2 000 times")
         << std::function<QString(const QString &)>(longSharedStringWorkbook) << "m.xlsx"
         << "больше текста";

@@ -36,6 +36,9 @@ QString sheetTitle(const QString &name)
     return title.isEmpty() ? QStringLiteral("Лист1") : title;
 }
 
+// The most bytes one part of a workbook may unpack to.
+constexpr quint64 kMaxPartBytes = 64ull * 1024 * 1024;
+
 // What a failure of the workbook's archive means to its reader.
 XlsxError notReadable(const ZipError &error, const QString &path)
 {
@@ -47,7 +50,9 @@ XlsxError notReadable(const ZipError &error, const QString &path)
     case ZipError::Kind::MissingPart:
         return XlsxError(QStringLiteral("Файл %1 не является книгой XLSX: в нем нет части %2").arg(path, error.part()));
     case ZipError::Kind::TooLarge:
-        return XlsxError(QStringLiteral("Книга %1 слишком велика: часть %2 больше 256 МБ").arg(path, error.part()));
+        return XlsxError(QStringLiteral("Книга %1 слишком велика: часть %2 больше %3 МБ")
+                             .arg(path, error.part())
+                             .arg(kMaxPartBytes / (1024 * 1024)));
     case ZipError::Kind::Damaged:
     case ZipError::Kind::NotWritten:
         break;
@@ -69,11 +74,14 @@ XlsxError badXml(const QString &path, const QString &part, const QXmlStreamReade
 // stays within a few tens of megabytes.
 constexpr qsizetype kMaxText = 8 * 1024 * 1024;
 
-// A part's bytes. A document type declaration is refused: no part of a workbook
+// A part's bytes. A part that unpacks to more than kMaxPartBytes is refused
+// unread: a catalogue's sheet of 100 000 records takes far less, and a small
+// file that unpacks to hundreds of megabytes would cost that much memory.
+// A document type declaration is refused: no part of a workbook
 // has one, and its entities are how a small file would expand to gigabytes.
 QByteArray readPart(const ZipArchive &archive, const QString &part, const QString &path)
 {
-    const QByteArray data = archive.read(part);
+    const QByteArray data = archive.read(part, kMaxPartBytes);
     QXmlStreamReader prolog(data);
     while (!prolog.atEnd() && prolog.readNext() != QXmlStreamReader::StartElement) {
         if (prolog.tokenType() == QXmlStreamReader::DTD)
@@ -129,24 +137,36 @@ QString unescaped(const QString &text)
 }
 
 // The text of a string item (<si> or <is>): its <t> texts, runs included, phonetic
-// hints left out. The reader stands on the item's start and ends on its end.
-QString itemText(QXmlStreamReader &xml)
+// hints left out. The reader stands on the item's start and ends on its end. The
+// text is counted against the budget piece by piece as it is read, so that a huge
+// text is refused before it is held whole.
+QString itemText(QXmlStreamReader &xml, TextBudget &budget)
 {
     QString text;
+    QString piece;  // the text of the <t> being read
     int phonetic = 0;
-    const QStringView item = xml.name();
+    int inText = 0;
+    const QString item = xml.name().toString();
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             if (xml.name() == u"rPh")
                 ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0)
-                text += unescaped(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            else if (xml.name() == u"t")
+                ++inText;
         } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh")
+            if (xml.name() == u"rPh") {
                 --phonetic;
-            else if (xml.name() == item)
+            } else if (xml.name() == u"t") {
+                --inText;
+                text += unescaped(piece);
+                piece.clear();
+            } else if (xml.name() == item) {
                 break;
+            }
+        } else if (xml.isCharacters() && inText > 0 && phonetic == 0) {
+            budget.take(xml.text().size());
+            piece += xml.text();
         }
     }
     return text;
@@ -161,8 +181,7 @@ QStringList sharedStrings(const ZipArchive &archive, const QString &path, TextBu
     QXmlStreamReader xml(readPart(archive, part, path));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
-            strings.append(itemText(xml));
-            budget.take(strings.last().size());
+            strings.append(itemText(xml, budget));
         }
     }
     if (xml.hasError())
@@ -335,9 +354,10 @@ private:
         while (xml.readNextStartElement()) {
             if (xml.name() == u"v") {
                 value = xml.readElementText();
+                m_budget.take(value.size());
                 hasValue = true;
             } else if (xml.name() == u"is") {
-                value = itemText(xml);
+                value = itemText(xml, m_budget);
                 hasValue = true;
             } else {
                 xml.skipCurrentElement();
@@ -345,7 +365,6 @@ private:
         }
         if (xml.hasError() || !hasValue)
             return {};
-        m_budget.take(value.size());
         if (type == u"s") {
             bool ok = false;
             const int index = value.toInt(&ok);

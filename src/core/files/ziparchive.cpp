@@ -53,7 +53,7 @@ bool ZipArchive::contains(const QString &name) const
     return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
 }
 
-QByteArray ZipArchive::read(const QString &name) const
+QByteArray ZipArchive::read(const QString &name, quint64 maxSize) const
 {
     const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
     if (index < 0)
@@ -62,7 +62,7 @@ QByteArray ZipArchive::read(const QString &name) const
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw ZipError(ZipError::Kind::Damaged, name);
-    if (stat.size > kMaxPartSize)
+    if (stat.size > maxSize)
         throw ZipError(ZipError::Kind::TooLarge, name);
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)

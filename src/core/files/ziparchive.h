@@ -17,7 +17,7 @@ public:
         NotZip,       // the file is not a zip archive
         NotOpened,    // the file could not be opened (reason says why)
         MissingPart,  // the archive has no such member
-        TooLarge,     // the member is larger than ZipArchive::kMaxPartSize
+        TooLarge,     // the member is larger than the reader takes (kMaxPartSize unless it says)
         Damaged,      // the member cannot be read
         NotWritten,   // a change could not be made or written
     };
@@ -60,7 +60,8 @@ public:
     ZipArchive &operator=(const ZipArchive &) = delete;
 
     bool contains(const QString &name) const;
-    QByteArray read(const QString &name) const;
+    // The member's bytes; one larger than maxSize is refused (TooLarge) unread.
+    QByteArray read(const QString &name, quint64 maxSize = kMaxPartSize) const;
     // Puts a member in, replacing one of the same name. Members are written in the
     // order they were put in.
     void put(const QString &name, const QByteArray &data, Compression compression = Compression::Deflate);
