@@ -77,31 +77,43 @@ class TestDatabaseFailures : public QObject
 {
     Q_OBJECT
 private slots:
-    // Once start-up has found the file damaged, no command writes to it, and each
-    // says so in plain words with the database's own text in the details.
+    // A damaged file takes no change from any command, and each says so in plain
+    // words with the database's own text in the details: whether start-up found
+    // the damage (the orders) or the check before the first write did (the order
+    // lines, which the start never reads).
     void damagedFileTakesNoChange_data()
     {
         QTest::addColumn<Command>("command");
-        QTest::newRow("material") << Command::AddMaterial;
-        QTest::newRow("paint") << Command::AddPaint;
-        QTest::newRow("product") << Command::AddProduct;
-        QTest::newRow("material into a product's filter") << Command::AddMaterialToFilter;
-        QTest::newRow("catalogue import") << Command::ImportMaterials;
+        QTest::addColumn<QString>("table");
+        for (const QString table : {QStringLiteral("torder"), QStringLiteral("tnomenkl")}) {
+            const QByteArray t = table.toUtf8();
+            QTest::addRow("material, %s damaged", t.constData()) << Command::AddMaterial << table;
+            QTest::addRow("paint, %s damaged", t.constData()) << Command::AddPaint << table;
+            QTest::addRow("product, %s damaged", t.constData()) << Command::AddProduct << table;
+            QTest::addRow("material into a product's filter, %s damaged", t.constData())
+                << Command::AddMaterialToFilter << table;
+            QTest::addRow("catalogue import, %s damaged", t.constData()) << Command::ImportMaterials << table;
+        }
     }
     void damagedFileTakesNoChange()
     {
         QFETCH(Command, command);
+        QFETCH(QString, table);
         AppFixture app(AppFixture::Database::Demo, {},
-                       [](const QString &path) { QVERIFY(damage::spoilTable(path, QStringLiteral("torder"))); });
-        QCOMPARE(app.dialogs.messages(), QStringList{kBadConnection});
+                       [&](const QString &path) { QVERIFY(damage::spoilTable(path, table)); });
+        QCOMPARE(app.dialogs.messages(), table == "torder" ? QStringList{kBadConnection} : QStringList());
         const QByteArray before = fileHash(app.dbPath());
 
         run(app, command);
+        QVERIFY(!app.dialogs.shown.isEmpty());
         const ScriptedDialogs::Shown &shown = app.dialogs.shown.last();
         QCOMPARE(shown.kind, QStringLiteral("error"));
         QVERIFY2(shown.text.startsWith(kDamaged), qPrintable(shown.text));
         QVERIFY(shown.text.contains(app.dbPath()));
-        QVERIFY2(shown.details.contains(QStringLiteral("malformed")), qPrintable(shown.details));
+        if (table == "torder")
+            QVERIFY2(shown.details.contains(QStringLiteral("malformed")), qPrintable(shown.details));
+        else
+            QVERIFY(!shown.details.isEmpty());
         QCOMPARE(fileHash(app.dbPath()), before);
     }
 
