@@ -1,3 +1,4 @@
+#include "damage.h"
 #include "db/backup.h"
 #include "db/dberror.h"
 #include "db/demodata.h"
@@ -94,12 +95,16 @@ void TestBackup::failedCopyLeavesTheTargetAsItWas()
 
 void TestBackup::checksTheSchema_data()
 {
-    QTest::addColumn<QByteArray>("setUp");  // statements run on a fresh database file; "text" writes a text file
-    QTest::addColumn<QString>("message");   // part of the refusal, empty for a file that passes
+    // Statements run on a fresh database file; "text" writes a text file, "spoil"
+    // damages a table's page of a fresh one.
+    QTest::addColumn<QByteArray>("setUp");
+    QTest::addColumn<QString>("message");  // part of the refusal, empty for a file that passes
 
     QTest::newRow("the program's database") << QByteArray() << QString();
     QTest::newRow("a column added by hand") << QByteArray("alter table torder add column fextra text") << QString();
     QTest::newRow("not a database") << QByteArray("text") << "не является базой данных c_tamrik";
+    QTest::newRow("a table's page damaged")
+        << QByteArray("spoil") << "поврежден: проверка базы данных не пройдена\ndatabase disk image";
     QTest::newRow("a table missing") << QByteArray("drop table tnomenkl") << "нет таблицы tnomenkl";
     QTest::newRow("a column missing") << QByteArray("alter table ttype_paints drop column fpaint_price_m")
                                       << "в таблице ttype_paints нет столбца fpaint_price_m";
@@ -110,7 +115,7 @@ void TestBackup::checksTheSchema_data()
         "pragma writable_schema = 1;"
         "update sqlite_master set sql = 'create index ix_fmaterial_name on "
         "ttype_materials (fmaterial_price_n)' where name = 'ix_fmaterial_name'")
-                                                            << "файл поврежден";
+                                                            << "поврежден: проверка базы данных не пройдена";
 }
 
 void TestBackup::checksTheSchema()
@@ -121,6 +126,9 @@ void TestBackup::checksTheSchema()
     const QString path = dir.filePath("c.db");
     if (setUp == "text") {
         writeFile(path, QByteArray("ID;Наименование\n").repeated(300));
+    } else if (setUp == "spoil") {
+        Database::createFile(path);
+        QVERIFY(damage::spoilTable(path, QStringLiteral("tnomenkl")));
     } else {
         Database::createFile(path);
         if (!setUp.isEmpty()) {
@@ -208,9 +216,10 @@ void TestBackup::stoppedCopyChangesNothing()
     const QSqlDatabase connection = data.db.connection();
     StatementRunner runner(connection);
     // Some megabytes, copied in several steps.
-    QVERIFY(QSqlQuery(connection).exec(
-        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-        "insert into ttype_materials (fmaterial_name, fmaterial_comment) select 'М' || i, hex(randomblob(500)) from n"));
+    QVERIFY(QSqlQuery(connection)
+                .exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                      "insert into ttype_materials (fmaterial_name, fmaterial_comment) select 'М' || i, "
+                      "hex(randomblob(500)) from n"));
     backupDatabase(connection, copy);
     runner.exec(QStringLiteral("delete from ttype_materials where id > 3"));
 

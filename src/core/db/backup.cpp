@@ -97,7 +97,7 @@ QStringList firstColumn(sqlite3 *db, const QString &sql)
         values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE)
-        throw DbError(errorText(db));
+        throw DbError(sqlite3_extended_errcode(db), errorText(db), QString::fromUtf8(sqlite3_db_filename(db, "main")));
     return values;
 }
 
@@ -140,14 +140,19 @@ const QList<QSet<QString>> &expectedColumns()
 void checkDatabase(sqlite3 *db, const QString &path)
 {
     const QString notOurs = QStringLiteral("Файл %1 не является базой данных c_tamrik: %2");
+    // A database of ours that is damaged is told as such, the engine's finding on
+    // a line of its own.
+    const QString damaged = QStringLiteral("Файл %1 поврежден: проверка базы данных не пройдена\n%2");
     QStringList check;
     try {
         check = firstColumn(db, QStringLiteral("pragma integrity_check"));
     } catch (const DbError &error) {
+        if ((error.code() & 0xff) == SQLITE_CORRUPT)
+            throw DbError(damaged.arg(QDir::toNativeSeparators(path), error.message()), DbError::Kind::Failed, path);
         throw DbError(notOurs.arg(path, error.message()));
     }
     if (check != QStringList{QStringLiteral("ok")})
-        throw DbError(notOurs.arg(path, QStringLiteral("файл поврежден (") + check.value(0) + QStringLiteral(")")));
+        throw DbError(damaged.arg(QDir::toNativeSeparators(path), check.value(0)), DbError::Kind::Failed, path);
     for (int i = 0; i < schema::kTables.size(); ++i) {
         const QString &table = schema::kTables.at(i);
         const QSet<QString> present = columnsOf(db, table);
