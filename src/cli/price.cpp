@@ -1,6 +1,7 @@
 #include "clicommand.h"
 
 #include "files/csv.h"
+#include "files/datalocation.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "pricing/projectcolumns.h"
@@ -9,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -46,7 +46,7 @@ int runPrice(const QStringList &arguments)
                                  QStringLiteral("The CSV file; \"-\" or nothing reads standard input."),
                                  QStringLiteral("[INPUT|-]"));
     const QCommandLineOption database(QStringLiteral("db"),
-                                      QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
+                                      QStringLiteral("The database file (default: c_tamrik.db of the program's data folder)."),
                                       QStringLiteral("FILE"));
     parser.addOption(database);
     if (const int exit = parseCommandLine(parser, QStringLiteral("price"), arguments); exit >= 0)
@@ -59,7 +59,7 @@ int runPrice(const QStringList &arguments)
     const QString input = positional.isEmpty() ? QStringLiteral("-") : positional.first();
     const QString dbPath = parser.isSet(database)
                                ? parser.value(database)
-                               : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("c_tamrik.db"));
+                               : DataLocation::dataFolder(QCoreApplication::applicationDirPath()) + DataLocation::kDatabaseFile;
 
     QFile in;
     const bool opened = input == QStringLiteral("-") ? in.open(stdin, QIODevice::ReadOnly)

@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/documentstatements.h"
 #include "db/list.h"
+#include "files/datalocation.h"
 #include "odtexport.h"
 #include "orderdocument.h"
 #include "reporterror.h"
@@ -14,15 +15,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-QString besideProgram(const QString &name)
+// A file of the program's data folder, where the program itself keeps it.
+QString inDataFolder(const QString &name)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    return DataLocation::prepareDataFolder(QCoreApplication::applicationDirPath()) + name;
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ int runPrint(const QStringList &arguments)
         "arguments, an unknown order, a missing or damaged template, a value that cannot be "
         "computed or a file that cannot be written (no output file is left then)."));
     const QCommandLineOption database(QStringLiteral("db"),
-                                      QStringLiteral("The database file (default: c_tamrik.db beside the program)."),
+                                      QStringLiteral("The database file (default: c_tamrik.db of the program's data folder)."),
                                       QStringLiteral("FILE"));
     const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("The order's id."), QStringLiteral("ID"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the document as PDF."),
@@ -49,7 +50,7 @@ int runPrint(const QStringList &arguments)
                                  QStringLiteral("OUT"));
     const QCommandLineOption vars(QStringLiteral("vars"), QStringLiteral("Print the variables instead."));
     const QCommandLineOption templateFile(QStringLiteral("template"),
-                                          QStringLiteral("The template (default: c_tamrik.fr3 beside the program)."),
+                                          QStringLiteral("The template (default: c_tamrik.fr3 of the program's data folder)."),
                                           QStringLiteral("FILE"));
     parser.addOptions({database, order, pdf, xlsx, odt, rtf, vars, templateFile});
     if (const int exit = parseCommandLine(parser, QStringLiteral("print"), arguments); exit >= 0)
@@ -73,7 +74,7 @@ int runPrint(const QStringList &arguments)
         return fail(QStringLiteral("укажите одно из --pdf OUT, --xlsx OUT, --odt OUT, --rtf OUT или --vars"));
 
     const QString dbPath =
-        parser.isSet(database) ? parser.value(database) : besideProgram(QStringLiteral("c_tamrik.db"));
+        parser.isSet(database) ? parser.value(database) : inDataFolder(DataLocation::kDatabaseFile);
     // Opening a missing file would create an empty database.
     if (!QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("нет файла базы данных %1").arg(dbPath));
@@ -113,7 +114,7 @@ int runPrint(const QStringList &arguments)
     }
 
     const QString templatePath =
-        parser.isSet(templateFile) ? parser.value(templateFile) : besideProgram(QStringLiteral("c_tamrik.fr3"));
+        parser.isSet(templateFile) ? parser.value(templateFile) : inDataFolder(DataLocation::kTemplateFile);
     try {
         OrderDocument document(TemplateFile::load(templatePath), orders, lines);
         document.build();

@@ -107,6 +107,43 @@ private slots:
         QCOMPARE(app.main().findChild<QPushButton *>(QStringLiteral("btn2"))->isEnabled(), createsOrders);
     }
 
+    // Only the two exact texts are answered in place of the windows; a role word,
+    // a near miss and Qt's own options stay roles.
+    void versionAndHelp_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("starts");  // what the answer starts with; empty: the windows start
+        QTest::newRow("version") << "--version" << "c_tamrik " C_TAMRIK_VERSION "\n";
+        QTest::newRow("help") << "--help" << "Использование: c_tamrik [роль]\n";
+        QTest::newRow("admin") << "admin" << "";
+        QTest::newRow("no argument") << "" << "";
+        QTest::newRow("single dash") << "-version" << "";
+        QTest::newRow("capitals") << "--Help" << "";
+        QTest::newRow("word without dashes") << "help" << "";
+        QTest::newRow("Qt's option") << "-style" << "";
+    }
+    void versionAndHelp()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, starts);
+        const QString answer = commandLineAnswer(role);
+        QVERIFY2(starts.isEmpty() ? answer.isEmpty() : answer.startsWith(starts), qPrintable(answer));
+        if (role == "--help") {
+            for (const char *word : {"admin", "writer", "order", "--version", "c_tamrik-cli"})
+                QVERIFY2(answer.contains(QLatin1String(word)), word);
+        }
+    }
+
+    // The program answers them itself, without a window system, and ends at once.
+    void versionFromTheProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QCOMPARE(output(QStringLiteral(C_TAMRIK_PROGRAM), {QStringLiteral("--version")}, environment),
+                 QStringLiteral("c_tamrik " C_TAMRIK_VERSION));
+    }
+
     // The main window's outer size, frame included (the offscreen platform gives
     // windows a frame).
     void mainWindowOuterSize()

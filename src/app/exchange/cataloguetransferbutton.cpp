@@ -64,7 +64,7 @@ void CatalogueTransferButton::exportClick()
     Dialogs &dialogs = m_context.dialogs();
     const QString caption = catalogueCaption(m_catalogue);
     QString path = dialogs.saveFileName(QStringLiteral("Экспорт справочника «%1»").arg(caption),
-                                        m_context.programFolder() + caption + QStringLiteral(".xlsx"), kFilter);
+                                        m_context.dataFolder() + caption + QStringLiteral(".xlsx"), kFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -85,7 +85,7 @@ void CatalogueTransferButton::importClick()
     MainData &data = m_context.data();
     const QString path =
         dialogs.openFileName(QStringLiteral("Импорт в справочник «%1»").arg(catalogueCaption(m_catalogue)),
-                             m_context.programFolder(), kOpenFilter);
+                             m_context.dataFolder(), kOpenFilter);
     if (path.isEmpty())
         return;
     ImportPlan plan;

@@ -3,8 +3,8 @@
 #include "catalogues/cataloguemenu.h"
 #include "db/maindata.h"
 
-AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder)
-    : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder)
+AppContext::AppContext(MainData &data, Dialogs &dialogs, const QString &dataFolder)
+    : m_data(data), m_dialogs(dialogs), m_dataFolder(dataFolder)
 {
     // The shared lists go by the names the windows and their tests know them by.
     data.products.setName(QStringLiteral("ZQ_type_products"));

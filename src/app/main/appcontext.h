@@ -13,7 +13,7 @@ class MainData;
 class ProjectGrid;
 
 // What the windows share: the connection with its lists and statement runner, the
-// dialogs, the program folder, the project table, the search state of the main
+// dialogs, the data folder (of the database and the template), the project table, the search state of the main
 // window's grids and the three catalogue menus carried by other windows' controls.
 // Actions that reach across windows travel as this object's signals, so no window
 // needs to know the main window.
@@ -21,13 +21,13 @@ class AppContext : public QObject
 {
     Q_OBJECT
 public:
-    AppContext(MainData &data, Dialogs &dialogs, const QString &programFolder);
+    AppContext(MainData &data, Dialogs &dialogs, const QString &dataFolder);
     ~AppContext() override;
 
     MainData &data() const { return m_data; }
     Dialogs &dialogs() const { return m_dialogs; }
-    // Ends with a separator.
-    const QString &programFolder() const { return m_programFolder; }
+    // The folder of c_tamrik.db and c_tamrik.fr3 (see DataLocation); ends with a separator.
+    const QString &dataFolder() const { return m_dataFolder; }
 
     // The project table, owned by the main window, known once that window is built.
     ProjectGrid *project() const { return m_project; }
@@ -72,6 +72,6 @@ signals:
 private:
     MainData &m_data;
     Dialogs &m_dialogs;
-    QString m_programFolder;
+    QString m_dataFolder;
     ProjectGrid *m_project = nullptr;
 };

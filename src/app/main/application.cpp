@@ -55,6 +55,30 @@ QString commandLineRole(int argc, char *argv[])
     return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 }
 
+QString commandLineAnswer(const QString &role)
+{
+    if (role == QStringLiteral("--version"))
+        return QStringLiteral("c_tamrik " C_TAMRIK_VERSION "\n");
+    if (role == QStringLiteral("--help"))
+        return QStringLiteral(
+            "Использование: c_tamrik [роль]\n"
+            "Калькулятор стоимости и книга заказов мастерской.\n"
+            "\n"
+            "Роль — первый аргумент, остальные не читаются:\n"
+            "  admin или без аргумента  все команды\n"
+            "  writer                   все, кроме «Редактор печати»\n"
+            "  order                    все, кроме «Создать заказ»\n"
+            "Любая другая роль оставляет команды выключенными.\n"
+            "\n"
+            "  --help     эта справка\n"
+            "  --version  номер версии\n"
+            "\n"
+            "База c_tamrik.db и шаблон c_tamrik.fr3 лежат рядом с программой, а у\n"
+            "установленной программы — в папке пользователя $XDG_DATA_HOME/c_tamrik\n"
+            "(~/.local/share/c_tamrik). Утилита командной строки: c_tamrik-cli --help.\n");
+    return {};
+}
+
 void setUpApplication(QApplication &app)
 {
     // Only the application's name: a display name would be added to every window's

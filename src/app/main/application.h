@@ -11,6 +11,12 @@ class QWidget;
 // its own options (-style, -reverse, ...) out of the arguments.
 QString commandLineRole(int argc, char *argv[]);
 
+// What `c_tamrik --version` and `c_tamrik --help` print in place of starting the
+// windows; an empty text for any other role. Only these two exact texts count:
+// they begin with dashes, so no role word can be taken for them, and a role
+// stays a role whatever follows it.
+QString commandLineAnswer(const QString &role);
+
 // Application-wide set-up: title, Russian standard buttons, the Tahoma font.
 void setUpApplication(QApplication &app);
 

@@ -9,8 +9,8 @@
 
 #include <QPushButton>
 
-AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role)
-    : context(data, dialogs, programFolder),
+AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &dataFolder, const QString &role)
+    : context(data, dialogs, dataFolder),
       aMainForm(context, role),
       f_new_card(context),
       f_materials(context),
@@ -19,7 +19,7 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
       F_sel_mat(context),
       f_sel_paint(context),
       Packetdel(context),
-      orderPrinter(data, dialogs, programFolder, &aMainForm)
+      orderPrinter(data, dialogs, dataFolder, &aMainForm)
 {
     QObject::connect(aMainForm.fields->btn4, &QPushButton::clicked, &orderPrinter, &OrderPrinter::btn4Click);
 
@@ -50,7 +50,7 @@ AppWindows::AppWindows(MainData &data, Dialogs &dialogs, const QString &programF
     new CatalogueTransferButton(context, Catalogue::Paints, f_paints.grpPaints);
     new CatalogueTransferButton(context, Catalogue::Products, f_products.grpProducts);
     new DatabaseCopyButton(context, aMainForm.btn_stop);
-    // "Редактор печати" opens the template beside the program in the designer; the
+    // "Редактор печати" opens the template beside the database in the designer; the
     // preview offers it too where the role allows the designer.
     QObject::connect(aMainForm.fields->btn5, &QPushButton::clicked, &aMainForm,
                      [this] { openReportDesigner(context, &aMainForm); });

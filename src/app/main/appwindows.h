@@ -19,7 +19,7 @@
 class AppWindows
 {
 public:
-    AppWindows(MainData &data, Dialogs &dialogs, const QString &programFolder, const QString &role);
+    AppWindows(MainData &data, Dialogs &dialogs, const QString &dataFolder, const QString &role);
 
     AppContext context;
     MainForm aMainForm;

@@ -101,7 +101,7 @@ void MainForm::startUp(const QString &role)
     specification->markedRow = 0;
     tabs->setCurrentIndex(0);
     MainData &data = m_context.data();
-    data.openAtStartUp(m_context.programFolder() + QStringLiteral("c_tamrik.db"));
+    data.openAtStartUp(m_context.dataFolder() + QStringLiteral("c_tamrik.db"));
     if (const std::optional<DbError> &failure = data.startUpFailure()) {
         // A file another program holds is not damaged: it is said so, and what
         // could be read stays usable.

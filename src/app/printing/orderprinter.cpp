@@ -14,13 +14,13 @@
 #include <QFileInfo>
 #include <QWidget>
 
-OrderPrinter::OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window)
-    : m_data(data), m_dialogs(dialogs), m_programFolder(programFolder), m_window(window)
+OrderPrinter::OrderPrinter(MainData &data, Dialogs &dialogs, const QString &dataFolder, QWidget *window)
+    : m_data(data), m_dialogs(dialogs), m_dataFolder(dataFolder), m_window(window)
 {}
 
 QString OrderPrinter::templatePath() const
 {
-    return m_programFolder + QStringLiteral("c_tamrik.fr3");
+    return m_dataFolder + QStringLiteral("c_tamrik.fr3");
 }
 
 namespace {
@@ -62,7 +62,7 @@ std::shared_ptr<ReportDocument> OrderPrinter::documentFromFile()
     const QString path = templatePath();
     if (!QFileInfo(path).isFile()) {
         m_dialogs.message(QStringLiteral("Не найден файл шаблона документа %1.\nПоложите файл c_tamrik.fr3 в папку "
-                                         "программы.")
+                                         "базы данных.")
                               .arg(QDir::toNativeSeparators(path)));
         return {};
     }

@@ -14,7 +14,7 @@ class ReportPreview;
 struct ReportTemplate;
 
 // "Печать документа": the current order of the orders list and the specification
-// list shown for it, filled into the template beside the program and shown in the
+// list shown for it, filled into the template beside the database and shown in the
 // preview, from which the user prints or exports it. A template saved in the
 // editor opened from the preview is shown there at once.
 class OrderPrinter : public QObject
@@ -24,7 +24,7 @@ public:
     static inline const QString kNothingToPrint = QStringLiteral("Отсутствуют записи для вывода на печать");
     static inline const QString kChooseOrder = QStringLiteral("Выберите заказ щелчком в таблице заказов.");
 
-    OrderPrinter(MainData &data, Dialogs &dialogs, const QString &programFolder, QWidget *window);
+    OrderPrinter(MainData &data, Dialogs &dialogs, const QString &dataFolder, QWidget *window);
 
     QString templatePath() const;
 
@@ -51,7 +51,7 @@ private:
 
     MainData &m_data;
     Dialogs &m_dialogs;
-    QString m_programFolder;
+    QString m_dataFolder;
     QWidget *m_window;
     std::function<ReportDesigner *()> m_openEditor;
 };

@@ -27,7 +27,7 @@ ReportDesigner *openReportDesigner(AppContext &context, QWidget *parent)
 {
     auto *designer = new ReportDesigner(context.dialogs(), parent);
     designer->setAttribute(Qt::WA_DeleteOnClose);
-    if (!designer->openFile(context.programFolder() + kTemplateFile)) {
+    if (!designer->openFile(context.dataFolder() + kTemplateFile)) {
         delete designer;
         return nullptr;
     }
