@@ -107,6 +107,7 @@ private slots:
     void fileThatIsNoCatalogueIsRefused();
     void backupAndRestore();
     void restoreRefusesAnotherFile();
+    void databaseFileAndItsFolder();
 };
 
 void TestCatalogueFiles::buttonsStandClearOfTheWindowsControls_data()
@@ -339,6 +340,35 @@ void TestCatalogueFiles::backupAndRestore()
     QCOMPARE(app.windows->f_materials.ZQ_type_materials.recordCount(), materials);
     QVERIFY(QFile::exists(app.dbPath() + ".bak"));
     QVERIFY(app.dialogs.messages().last().startsWith("База данных восстановлена из копии"));
+}
+
+// The database menu names the file in use and opens its folder; the name reads
+// the open connection, so a file opened elsewhere than the start-up path shows.
+void TestCatalogueFiles::databaseFileAndItsFolder()
+{
+    AppFixture app;
+    auto *button = app.main().findChild<DatabaseCopyButton *>("btnDatabaseCopy");
+    QVERIFY(button);
+    QCOMPARE(button->actDatabaseFile->text(), "Файл базы: " + app.dbPath());
+    QVERIFY(!button->actDatabaseFile->isEnabled());
+    QVERIFY(button->menu()->actions().contains(button->actDatabaseFile));
+    QVERIFY(button->menu()->actions().contains(button->actOpenFolder));
+    QCOMPARE(button->actOpenFolder->text(), "Открыть папку базы данных");
+
+    button->actOpenFolder->trigger();
+    QCOMPARE(app.dialogs.shown.size(), 1);
+    QCOMPARE(app.dialogs.shown.first().kind, "folder");
+    QCOMPARE(app.dialogs.shown.first().text, app.dir.path());
+
+    QTemporaryDir other;
+    const QString moved = other.filePath("moved.db");
+    QVERIFY(QFile::copy(app.dbPath(), moved));
+    app.data.closeConnection();
+    app.data.openAtStartUp(moved);
+    emit button->menu()->aboutToShow();
+    QCOMPARE(button->actDatabaseFile->text(), "Файл базы: " + moved);
+    button->actOpenFolder->trigger();
+    QCOMPARE(app.dialogs.shown.last().text, other.path());
 }
 
 void TestCatalogueFiles::restoreRefusesAnotherFile()

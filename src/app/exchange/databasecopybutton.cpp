@@ -4,10 +4,13 @@
 #include "db/backup.h"
 #include "db/dberror.h"
 #include "db/maindata.h"
+#include "files/datalocation.h"
 #include "main/dialogs.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -21,7 +24,7 @@ DatabaseCopyButton::DatabaseCopyButton(AppContext &context, QWidget *stopButton)
 {
     setObjectName(QStringLiteral("btnDatabaseCopy"));
     setText(QStringLiteral("База данных"));
-    setToolTip(QStringLiteral("Резервная копия базы данных и восстановление из копии"));
+    setToolTip(QStringLiteral("Резервная копия базы данных, восстановление из копии и файл базы"));
     setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmDatabaseCopy"));
@@ -29,6 +32,20 @@ DatabaseCopyButton::DatabaseCopyButton(AppContext &context, QWidget *stopButton)
     actBackup->setObjectName(QStringLiteral("actBackup"));
     actRestore = menu->addAction(QStringLiteral("Восстановить из копии…"), this, &DatabaseCopyButton::restoreClick);
     actRestore->setObjectName(QStringLiteral("actRestore"));
+    menu->addSeparator();
+    actDatabaseFile = menu->addAction(QString());
+    actDatabaseFile->setObjectName(QStringLiteral("actDatabaseFile"));
+    actDatabaseFile->setEnabled(false);
+    actOpenFolder =
+        menu->addAction(QStringLiteral("Открыть папку базы данных"), this, &DatabaseCopyButton::openFolderClick);
+    actOpenFolder->setObjectName(QStringLiteral("actOpenFolder"));
+    // The file in use may change its name only with the start of the program, yet
+    // the menu reads it each time it opens, so that it never shows a stale one.
+    const auto showPath = [this] {
+        actDatabaseFile->setText(QStringLiteral("Файл базы: ") + QDir::toNativeSeparators(databasePath()));
+    };
+    connect(menu, &QMenu::aboutToShow, this, showPath);
+    showPath();
     setMenu(menu);
     m_stop->installEventFilter(this);
     place();
@@ -49,12 +66,23 @@ void DatabaseCopyButton::place()
     raise();
 }
 
+QString DatabaseCopyButton::databasePath() const
+{
+    const QString open = m_context.data().db.path();
+    return open.isEmpty() ? m_context.dataFolder() + DataLocation::kDatabaseFile : open;
+}
+
+void DatabaseCopyButton::openFolderClick()
+{
+    m_context.dialogs().showFolder(QFileInfo(databasePath()).absolutePath());
+}
+
 void DatabaseCopyButton::backupClick()
 {
     Dialogs &dialogs = m_context.dialogs();
     const QString path =
         dialogs.saveFileName(QStringLiteral("Резервная копия базы данных"),
-                             m_context.programFolder() + defaultBackupName(QDateTime::currentDateTime()), kFilter);
+                             m_context.dataFolder() + defaultBackupName(QDateTime::currentDateTime()), kFilter);
     if (path.isEmpty())
         return;
     try {
@@ -76,7 +104,7 @@ void DatabaseCopyButton::restoreClick()
     Dialogs &dialogs = m_context.dialogs();
     MainData &data = m_context.data();
     const QString path =
-        dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"), m_context.programFolder(), kFilter);
+        dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"), m_context.dataFolder(), kFilter);
     if (path.isEmpty())
         return;
     const QString live = data.db.path();

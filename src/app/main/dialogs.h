@@ -52,6 +52,9 @@ public:
     // A colour chosen by the user, starting from the initial one; an invalid colour
     // when cancelled. Dialogs that show no colours answer as if cancelled.
     virtual QColor colour(const QString &caption, const QColor &initial);
+    // Opens a folder in the desktop's file manager. Dialogs that show no folders
+    // do nothing.
+    virtual void showFolder(const QString &folder);
     // Shows one of the program's own modal windows and gives back its result
     // (QDialog::Accepted or QDialog::Rejected); rejected where no window is shown.
     virtual int exec(QDialog &dialog);

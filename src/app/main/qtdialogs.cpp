@@ -1,7 +1,10 @@
 #include "main/qtdialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QUrl>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -60,6 +63,13 @@ QString QtDialogs::openFileName(const QString &caption, const QString &folder, c
 QString QtDialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
+void QtDialogs::showFolder(const QString &folder)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        message(QStringLiteral("Не удалось открыть папку %1: на этом компьютере нет программы для просмотра папок.")
+                    .arg(QDir::toNativeSeparators(folder)));
 }
 
 QColor QtDialogs::colour(const QString &caption, const QColor &initial)

@@ -14,6 +14,7 @@ public:
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
     QColor colour(const QString &caption, const QColor &initial) override;
+    void showFolder(const QString &folder) override;
     int exec(QDialog &dialog) override;
     void detailedError(const QString &text, const QString &details) override;
     Answer questionWithCancel(const QString &caption, const QString &text) override;

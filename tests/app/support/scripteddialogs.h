@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind;  // "message", "question", "input", "error", "open", "save", "colour" or "modal"
+        QString kind;  // "message", "question", "input", "error", "open", "save", "colour", "folder" or "modal"
         QString caption;
         QString text;
         QString details = {};  // behind the box's details button
@@ -54,6 +54,7 @@ public:
         shown.append({QStringLiteral("colour"), caption, initial.name()});
         return colours.isEmpty() ? QColor() : colours.dequeue();
     }
+    void showFolder(const QString &folder) override { shown.append({QStringLiteral("folder"), {}, folder}); }
     int exec(QDialog &dialog) override
     {
         shown.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
