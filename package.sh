@@ -10,7 +10,10 @@ ensure_packages "${C_TAMRIK_PACKAGE_TOOLS[@]}"
 export CXXFLAGS="${CXXFLAGS:-$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)}"
 export LDFLAGS="${LDFLAGS:-$(dpkg-buildflags --get LDFLAGS)}"
 
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DC_TAMRIK_BENCH=OFF >/dev/null
+# Only the programs and their installed files are built: without the skip, CPack's
+# install step would first build every test as well.
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DC_TAMRIK_BENCH=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build-package -j"$(nproc)" --target c_tamrik c_tamrik-cli c_tamrik_install_files
 rm -f build-package/c-tamrik_*.deb
 (cd build-package && cpack -G DEB)
