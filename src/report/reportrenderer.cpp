@@ -11,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 
@@ -112,24 +111,4 @@ void ReportRenderer::writePdf(const ReportDocument &document, const QString &pat
             throw ReportError(
                 QStringLiteral("не удалось закончить запись PDF в %1").arg(QDir::toNativeSeparators(path)));
     });
-}
-
-void ReportRenderer::print(const ReportDocument &document, QPrinter &printer, const Progress &progress)
-{
-    printer.setFullPage(true);
-    QList<int> pages;
-    int from = 1, to = document.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
-    }
-    for (int i = from; i <= to; ++i)
-        pages.append(i - 1);
-    if (pages.isEmpty())
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("не удалось начать печать на принтере %1").arg(printer.printerName()));
-    paintPages(document, printer, painter, pages, progress);
-    painter.end();
 }

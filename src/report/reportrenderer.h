@@ -23,7 +23,8 @@ public:
     static void writePdf(const ReportDocument &document, const QString &path, const Progress &progress = {});
 
     // Prints the pages the printer's range asks for (all by default) on the
-    // printer's paper; ReportError when the printer cannot start.
+    // printer's paper; ReportError when the printer cannot start. Defined in the
+    // c_tamrik_report_printer library.
     static void print(const ReportDocument &document, QPrinter &printer, const Progress &progress = {});
 
 private:

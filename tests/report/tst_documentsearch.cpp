@@ -3,6 +3,7 @@
 #include "reportunits.h"
 #include "textbox.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace reportfixture;
