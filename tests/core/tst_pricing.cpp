@@ -179,6 +179,8 @@ private slots:
     void unreadableCatalogueStopsTheRun();
     void damagedPageAfterFoundRecords();
     void manyDistinctNames();
+    void namesFoundWithAndWithoutIndex_data();
+    void namesFoundWithAndWithoutIndex();
 };
 
 void TestPricing::matchPriceType_data()
@@ -787,6 +789,45 @@ void TestPricing::manyDistinctNames()
         QCOMPARE(table.cell(C::PaintPrice, row), QString::number(2 * i));
         QCOMPARE(table.cell(C::Total, row), amountText(3 * i));
     }
+}
+
+void TestPricing::namesFoundWithAndWithoutIndex_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("name indexes") << true;
+    QTest::newRow("no name indexes") << false;
+}
+
+// The names travel to the database as text of their own: quotes, backslashes and
+// control characters in a name find exactly that record, whether the catalogue is
+// sought through its index or read whole; of two records of one name the first
+// one's prices count.
+void TestPricing::namesFoundWithAndWithoutIndex()
+{
+    QFETCH(bool, indexed);
+    const QStringList names = {QStringLiteral("Лак \"Люкс\""), QStringLiteral("Морилка C:\\орех\\"),
+                               QStringLiteral("Масло\u0001\tвоск"), QStringLiteral("\"]},{\"")};
+    CatalogueDb db;
+    db.addMaterial("Фанера 40 мм", "", "900", "");
+    db.addMaterial("Фанера 40 мм", "", "1000", "");
+    for (int i = 0; i < names.size(); ++i)
+        db.addPaint(names.at(i), "", QString::number(100 * (i + 1)), "");
+    db.addPaint(QStringLiteral("Лак \\\"Люкс\\\""), "", "999", "");
+    if (!indexed) {
+        db.runner().exec("drop index ix_fmaterial_name");
+        db.runner().exec("drop index ix_fpaint_name");
+    }
+
+    TextTable table(0);
+    for (const QString &name : names)
+        table.appendRow(projectRow("Ступень", "1", "1", "1", "0,04", "Фанера 40 мм", "за кв.м", name, " Верх."));
+    table.appendRow(projectRow("Ступень", "1", "1", "1", "0,04", "Фанера 40 мм", "за кв.м", "Лак \\", " Верх."));
+    QVERIFY(recalculateProject(table, db.connection()).complete);
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(table.cell(C::MaterialCost, i + 1), "900,00");
+        QCOMPARE(table.cell(C::PaintPrice, i + 1), QString::number(100 * (i + 1)));
+    }
+    QCOMPARE(table.cell(C::PaintPrice, names.size() + 1), "");
 }
 
 QTEST_GUILESS_MAIN(TestPricing)

@@ -56,7 +56,8 @@ inline QString selectAllWhere(const QString &table, const QString &key)
     return selectAll(table) + QStringLiteral(" where ") + key + QStringLiteral("=?");
 }
 // The records of a table whose name field is one of the names of a bound JSON array:
-// the id, the name and the other fields, in this order.
+// the id, the name and the other fields, in this order. The table is read once and
+// each record is checked against the names, which suits a name field without index.
 inline QString selectByNames(const QString &table, const QString &nameField, const QStringList &fields)
 {
     return QStringLiteral("select ") + QStringList{schema::id, nameField}.join(QStringLiteral(", "))
@@ -64,6 +65,22 @@ inline QString selectByNames(const QString &table, const QString &nameField, con
            + QStringLiteral(" from ") + table + QStringLiteral(" where ") + nameField
            + QStringLiteral(" in (select value from json_each(?))");
 }
+// The same records found name by name through an index on the name field: the array
+// is walked in its order ("cross join" keeps it the outer loop) and each name is
+// sought in the index, with no table of the names built first.
+inline QString selectByNamesIndexed(const QString &table, const QString &nameField, const QStringList &fields)
+{
+    QString sql = QStringLiteral("select t.") + schema::id + QStringLiteral(", t.") + nameField;
+    for (const QString &field : fields)
+        sql += QStringLiteral(", t.") + field;
+    return sql + QStringLiteral(" from json_each(?) as n cross join ") + table + QStringLiteral(" as t on t.")
+           + nameField + QStringLiteral(" = n.value");
+}
+// One row when a plain index of the table (bound first) begins with the field (bound
+// second) in the engine's own order of texts, so that equality on it is sought there.
+inline const QString kNameIndexed = QStringLiteral(
+    "select 1 from pragma_index_list(?1) as l join pragma_index_xinfo(l.name) as c "
+    "where l.partial = 0 and c.seqno = 0 and c.key = 1 and c.coll = 'BINARY' and c.name = ?2 collate nocase");
 
 // The lists' statements at creation and the ordered ones commands give them.
 inline const QString kProducts = selectAll(schema::ttype_products);
