@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ private slots:
     void showsTheOrderInThePreview();
     void previewRemembersZoomAndExports();
     void exportOffersTheOrdersNameAndConfirms();
+    void cancelledExportWritesNoFile_data();
+    void cancelledExportWritesNoFile();
     void pageSetupPortraitThenPrintKeepsEveryColumn();
     void longOrderShowsItsFirstPageWhileTheRestIsLaidOut();
     void zoomByKeysWheelAndTypedPercent();
@@ -335,6 +338,63 @@ void OrderPrintTest::exportOffersTheOrdersNameAndConfirms()
     QVERIFY(QFileInfo(folder + QStringLiteral("/Заказ 12 от 02.12.2026 Иванов Сергей Петрович.pdf")).size() > 1000);
     QVERIFY(QFileInfo(folder + QStringLiteral("/для заказчика.rtf")).size() > 1000);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void OrderPrintTest::cancelledExportWritesNoFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("PDF") << "actExportPdf"
+                         << "pdf";
+    QTest::newRow("XLSX") << "actExportXlsx"
+                          << "xlsx";
+    QTest::newRow("ODT") << "actExportOdt"
+                         << "odt";
+    QTest::newRow("RTF") << "actExportRtf"
+                         << "rtf";
+}
+
+// A long document's export cancelled from its progress window half-way through:
+// no file, not even a part of one, and the user is told so. The same export run
+// to its end then writes the file.
+void OrderPrintTest::cancelledExportWritesNoFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, format);
+    AppFixture app;
+    installTemplate(app);
+    addLines(app, 600);
+    chooseOrder(app, 2);
+    const QString folder = app.folder() + QStringLiteral("exports");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/заказ.") + format;
+    app.dialogs.files.enqueue(path);
+    app.dialogs.files.enqueue(path);
+    QList<std::pair<qint64, qint64>> steps;
+    QSet<QString> texts;
+    bool cancel = true;
+    app.dialogs.onProgress = [&](const QString &text, qint64 done, qint64 total) {
+        texts.insert(text);
+        steps.append({done, total});
+        return !(cancel && done >= total / 2);
+    };
+    qint64 pages = 0;
+    QVERIFY(printWithPreview(app, [&](ReportPreview &preview) {
+        pages = preview.document().pageCount();
+        preview.findChild<QAction *>(action)->trigger();
+        QVERIFY(!QFileInfo::exists(path));
+        cancel = false;
+        preview.findChild<QAction *>(action)->trigger();
+    }));
+    QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
+    QCOMPARE(texts, QSet<QString>{QStringLiteral("Вывод документа…")});
+    QVERIFY2(steps.first().first < steps.first().second, "the progress starts before the end");
+    QCOMPARE(app.dialogs.messages(), (QStringList{QStringLiteral("Экспорт отменен, файл %1 не записан.")
+                                                      .arg(QDir::toNativeSeparators(path)),
+                                                  QStringLiteral("Документ сохранён в файл %1")
+                                                      .arg(QDir::toNativeSeparators(path))}));
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 void OrderPrintTest::pageSetupPortraitThenPrintKeepsEveryColumn()

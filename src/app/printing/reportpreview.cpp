@@ -726,26 +726,37 @@ bool ReportPreview::runExport(const QString &path,
                               const std::function<void(const std::function<void(int, int)> &)> &write)
 {
     finishLayout();
-    // An export can be cancelled: its file appears whole or not at all. A print
-    // job once started goes to its end.
+    // An export can be cancelled from the program's progress window: its file
+    // appears whole or not at all. A print job once started goes to its end, so its
+    // progress window has no button.
     const bool exporting = !path.isEmpty();
-    QProgressDialog progress(QStringLiteral("Вывод документа…"), exporting ? QStringLiteral("Отмена") : QString(), 0,
-                             std::max(1, m_document->pageCount()), this);
-    progress.setObjectName(QStringLiteral("dlgProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
+    std::unique_ptr<WorkProgress> exportProgress;
+    std::unique_ptr<QProgressDialog> printProgress;
+    if (exporting) {
+        exportProgress = m_dialogs.progress(QStringLiteral("Вывод документа…"));
+    } else {
+        printProgress = std::make_unique<QProgressDialog>(QStringLiteral("Вывод документа…"), QString(), 0,
+                                                          std::max(1, m_document->pageCount()), this);
+        printProgress->setObjectName(QStringLiteral("dlgProgress"));
+        printProgress->setWindowModality(Qt::WindowModal);
+        printProgress->setMinimumDuration(400);
+    }
     try {
         write([&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            if (exporting && progress.wasCanceled())
+            if (exportProgress && !exportProgress->step(done, total))
                 throw WorkCancelled();
+            if (printProgress) {
+                printProgress->setMaximum(total);
+                printProgress->setValue(done);
+            }
         });
     } catch (const WorkCancelled &) {
+        exportProgress.reset();
         m_dialogs.message(QStringLiteral("Экспорт отменен, файл %1 не записан.").arg(QDir::toNativeSeparators(path)));
         return false;
     } catch (const ReportError &error) {
-        progress.cancel();
+        exportProgress.reset();
+        printProgress.reset();
         m_dialogs.detailedMessage(path.isEmpty() ? QStringLiteral("Документ не напечатан.")
                                                  : QStringLiteral("Не удалось записать файл %1.").arg(path),
                                   error.message());

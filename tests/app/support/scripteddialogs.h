@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // Dialogs for tests: records every box shown and answers questions and input
 // boxes from queues (No and the initial text when a queue is empty). File and
@@ -17,7 +18,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind;  // "message", "question", "input", "error", "open", "save", "colour", "folder" or "modal"
+        // "message", "question", "input", "error", "open", "save", "colour", "folder", "modal" or "progress"
+        QString kind;
         QString caption;
         QString text;
         QString details = {};  // behind the box's details button
@@ -69,6 +71,15 @@ public:
         shown.append({QStringLiteral("question"), caption, text});
         return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
     }
+    // The program's progress window, unless onProgress is set: then every step of
+    // the work goes to it with the window's text, and its answer false is "Отмена".
+    std::unique_ptr<WorkProgress> progress(const QString &text) override
+    {
+        if (!onProgress)
+            return Dialogs::progress(text);
+        shown.append({QStringLiteral("progress"), {}, text});
+        return std::make_unique<ScriptedProgress>(text, onProgress);
+    }
 
     // The texts of the plain messages shown so far.
     QStringList messages() const
@@ -89,4 +100,17 @@ public:
     std::function<int(QDialog &)> onModal;
     // Answers of the questions with Cancel; Cancel when empty.
     QQueue<Answer> choices;
+    std::function<bool(const QString &text, qint64 done, qint64 total)> onProgress;
+
+private:
+    class ScriptedProgress : public WorkProgress
+    {
+    public:
+        ScriptedProgress(const QString &text, const decltype(onProgress) &step) : m_text(text), m_step(step) {}
+        bool step(qint64 done, qint64 total) override { return m_step(m_text, done, total); }
+
+    private:
+        QString m_text;
+        decltype(onProgress) m_step;
+    };
 };
