@@ -5,6 +5,7 @@
 #include "db/backup.h"
 #include "db/sqlitehandle.h"
 #include "exchange/importplanmodel.h"
+#include "files/xlsxbook.h"
 #include "main/mainform.h"
 #include "main/orderfieldspanel.h"
 #include "specification/specificationpanel.h"
@@ -104,6 +105,7 @@ private slots:
     void previewListsNewChangedAndFaultyRows();
     void confirmedImportWritesAndReopensLists();
     void cancelledImportWritesNothing();
+    void workbookReadingCanBeCancelled();
     void fileThatIsNoCatalogueIsRefused();
     void backupAndRestore();
     void restoreRefusesAnotherFile();
@@ -277,6 +279,38 @@ void TestCatalogueFiles::cancelledImportWritesNothing()
     QCOMPARE(app.dialogs.messages(), QStringList{"Импорт отменен, справочник не изменен."});
     QCOMPARE(app.count("ttype_materials"), before);
     QCOMPARE(app.data.materials.recordCount(), before);
+}
+
+// A long workbook: its reading moves the progress window as the sheet's rows are
+// read, and "Отмена" pressed during the reading stops it before any preview.
+void TestCatalogueFiles::workbookReadingCanBeCancelled()
+{
+    AppFixture app;
+    const int before = app.count("ttype_materials");
+    QList<XlsxColumn> columns;
+    for (const char *title : {"Наименование", "Обозн.", "Расцен. шт.", "Расцен.кв.м", "Расцен. п.м.", "Примеч."})
+        columns.append({QString::fromUtf8(title)});
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 5000; ++i)
+        rows.append({QStringLiteral("Материал %1").arg(i), QString(), QString::number(i), QString(), QString(), QString()});
+    const QString path = app.folder() + "long.xlsx";
+    writeXlsx(path, QStringLiteral("Материалы"), columns, rows);
+    app.dialogs.files.enqueue(path);
+    QList<qint64> reading;
+    app.dialogs.onProgress = [&](const QString &text, qint64 done, qint64) {
+        if (text.startsWith(QStringLiteral("Чтение файла")))
+            reading.append(done);
+        return reading.size() < 3;
+    };
+    transferButton(app, Catalogue::Materials)->actImport->trigger();
+
+    // Cancelled at the third report, still within the reading (the first half).
+    QCOMPARE(reading.size(), 3);
+    QVERIFY2(reading.last() > 0 && reading.last() < 500, qPrintable(QString::number(reading.last())));
+    QCOMPARE(app.dialogs.messages(), QStringList{"Импорт отменен, справочник не изменен."});
+    for (const ScriptedDialogs::Shown &shown : app.dialogs.shown)
+        QVERIFY(shown.kind != "modal");
+    QCOMPARE(app.count("ttype_materials"), before);
 }
 
 void TestCatalogueFiles::fileThatIsNoCatalogueIsRefused()

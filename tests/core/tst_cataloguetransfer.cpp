@@ -86,6 +86,7 @@ private slots:
     void failedImportLeavesNothing();
     void planWithErrorsIsRefused();
     void longImportReportsProgressAndStopsWritingNothing();
+    void longWorkbookReportsProgressAsItsRowsAreRead();
 };
 
 void TestCatalogueTransfer::exportThenImportReportsNoChange_data()
@@ -477,6 +478,41 @@ void TestCatalogueTransfer::longImportReportsProgressAndStopsWritingNothing()
     QCOMPARE(calls, 3);
     QCOMPARE(count(db, "ttype_materials"), 1);
     QCOMPARE(applyImport(db.runner(), plan), 2500);
+}
+
+// A workbook's sheet is read with the progress reported as its rows go by, not
+// only at its start and end, so that "Отмена" can stop the reading itself.
+void TestCatalogueTransfer::longWorkbookReportsProgressAsItsRowsAreRead()
+{
+    CatalogueDb db;
+    QSqlDatabase connection = db.connection();
+    connection.transaction();
+    for (int i = 1; i <= 4500; ++i)
+        db.addMaterial(QStringLiteral("Материал %1").arg(i), QString::number(i), "", "");
+    connection.commit();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("materials.xlsx");
+    exportCatalogue(connection, Catalogue::Materials, path);
+
+    QList<qint64> done;
+    qint64 whole = -1;
+    QCOMPARE(readCatalogueFile(path,
+                               [&](qint64 d, qint64 total) {
+                                   done << d;
+                                   whole = total;
+                                   return true;
+                               })
+                 .size(),
+             4501);
+    QVERIFY2(done.size() >= 5, qPrintable(QString::number(done.size())));
+    QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+    QCOMPARE(done.last(), whole);
+    for (int i = 1; i + 1 < done.size(); ++i)
+        QVERIFY2(done.at(i) > 0 && done.at(i) < whole, qPrintable(QString::number(i)));
+
+    int calls = 0;
+    QVERIFY_THROWS_EXCEPTION(WorkCancelled, readCatalogueFile(path, [&](qint64, qint64) { return ++calls < 3; }));
+    QCOMPARE(calls, 3);
 }
 
 void TestCatalogueTransfer::planWithErrorsIsRefused()

@@ -331,9 +331,7 @@ QList<SheetRow> readCatalogueFile(const QString &path, const Progress &progress)
             throw CatalogueFileError(QStringLiteral("%1 не является файлом: это не обычный файл").arg(path));
         if (suffix == QStringLiteral("xlsx")) {
             reportProgress(progress, 0, 1);
-            QList<SheetRow> rows = readXlsx(path);
-            reportProgress(progress, 1, 1);
-            return rows;
+            return readXlsx(path, progress);
         }
         if (suffix != QStringLiteral("csv"))
             throw CatalogueFileError(QStringLiteral("Файл %1: загрузить можно файл .csv или .xlsx").arg(path));

@@ -263,6 +263,9 @@ QString cellName(int column, int row)
 // text (the titles): a cell with text beyond it is kept as one cell just past
 // them, for the reader to tell the row has more fields than titles, and empty
 // cells beyond them are not kept at all, so a cell far to the right costs nothing.
+// Rows of a sheet read between two reports of the progress.
+constexpr qint64 kProgressRows = 1000;
+
 class SheetReader
 {
 public:
@@ -270,13 +273,18 @@ public:
         : m_path(path), m_sheet(sheet), m_strings(strings), m_budget(budget)
     {}
 
-    QList<SheetRow> read(const QByteArray &data)
+    // Reports the progress every thousand rows, as far as the sheet's text has been
+    // read (in characters, which never outrun its bytes).
+    QList<SheetRow> read(const QByteArray &data, const Progress &progress)
     {
         QList<SheetRow> rows;
         QXmlStreamReader xml(data);
+        qint64 rowsRead = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"row")
                 continue;
+            if (++rowsRead % kProgressRows == 0)
+                reportProgress(progress, std::min<qint64>(xml.characterOffset(), data.size()), data.size());
             SheetRow row;
             bool ok = false;
             row.number = xml.attributes().value(QStringLiteral("r")).toInt(&ok);
@@ -510,7 +518,7 @@ void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxCo
     saved.commit();
 }
 
-QList<SheetRow> readXlsx(const QString &path)
+QList<SheetRow> readXlsx(const QString &path, const Progress &progress)
 {
     try {
         const ZipArchive archive(path, ZipArchive::Mode::Read);
@@ -519,7 +527,10 @@ QList<SheetRow> readXlsx(const QString &path)
         TextBudget budget(path);
         const QStringList strings = sharedStrings(archive, path, budget);
         const SheetPart sheet = firstSheetPart(archive, path);
-        return SheetReader(path, sheet, strings, budget).read(readPart(archive, sheet.part, path));
+        const QByteArray data = readPart(archive, sheet.part, path);
+        QList<SheetRow> rows = SheetReader(path, sheet, strings, budget).read(data, progress);
+        reportProgress(progress, data.size(), data.size());
+        return rows;
     } catch (const ZipError &error) {
         throw notReadable(error, path);
     }

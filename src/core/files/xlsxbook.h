@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/progress.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,5 +71,6 @@ void writeXlsx(const QString &path, const QString &sheetName, const QList<XlsxCo
 // Reads the first sheet of a workbook: every row that has a cell, in order. Text
 // cells give their text; number cells the shortest number text with a decimal
 // comma ("12,5"). Raises XlsxError for a file that is not a zip archive or not a
-// workbook.
-QList<SheetRow> readXlsx(const QString &path);
+// workbook. The progress follows the sheet's rows as they are read, in the sheet's
+// text; WorkCancelled when it says stop.
+QList<SheetRow> readXlsx(const QString &path, const Progress &progress = {});
