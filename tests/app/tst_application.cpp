@@ -2,7 +2,7 @@
 #include "main/fontcharacters.h"
 #include "appfixture.h"
 #include "widgets/formparts.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -11,7 +11,7 @@
 #include "specification/specificationpanel.h"
 #include "widgets/datagrid.h"
 #include "widgets/navigator.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "../core/support/damage.h"
+#include "testsupport/damage.h"
 #include "appfixture.h"
 #include "catalogues/cataloguemessages.h"
 #include "exchange/cataloguetransferbutton.h"

@@ -10,7 +10,7 @@
 #include "printing/pagesetupdialog.h"
 #include "reportdocument.h"
 #include "templatefile.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "../core/support/cataloguedb.h"
+#include "testsupport/cataloguedb.h"
 #include "clirun.h"
 #include "db/demodata.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QFile>
 #include <QSqlQuery>

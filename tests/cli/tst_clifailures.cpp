@@ -1,6 +1,6 @@
-#include "../core/support/cataloguedb.h"
-#include "../core/support/files.h"
-#include "../core/support/damage.h"
+#include "testsupport/cataloguedb.h"
+#include "testsupport/files.h"
+#include "testsupport/damage.h"
 #include "clirun.h"
 #include "db/demodata.h"
 

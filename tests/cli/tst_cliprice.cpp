@@ -1,8 +1,8 @@
-#include "../core/support/cataloguedb.h"
-#include "../core/support/damage.h"
+#include "testsupport/cataloguedb.h"
+#include "testsupport/damage.h"
 #include "clirun.h"
 #include "pricing/recalculation.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "db/database.h"
 #include "clirun.h"
 #include "db/demodata.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QFile>
 #include <QFileInfo>

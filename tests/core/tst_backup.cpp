@@ -3,8 +3,8 @@
 #include "db/dberror.h"
 #include "db/demodata.h"
 #include "db/maindata.h"
-#include "support/cataloguedb.h"
-#include "support/files.h"
+#include "testsupport/cataloguedb.h"
+#include "testsupport/files.h"
 
 #include <QDir>
 #include <QFile>

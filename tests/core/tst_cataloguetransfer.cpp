@@ -1,9 +1,9 @@
 #include "catalogues/cataloguetransfer.h"
 #include "db/dberror.h"
 #include "db/demodata.h"
-#include "support/cataloguedb.h"
-#include "support/files.h"
-#include "support/workbook.h"
+#include "testsupport/cataloguedb.h"
+#include "testsupport/files.h"
+#include "testsupport/workbook.h"
 
 #include <QFile>
 #include <algorithm>

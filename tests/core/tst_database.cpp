@@ -1,5 +1,5 @@
-#include "damage.h"
-#include "fulldisk.h"
+#include "testsupport/damage.h"
+#include "testsupport/fulldisk.h"
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -8,7 +8,7 @@
 #include "db/maindata.h"
 #include "db/statementrunner.h"
 #include "db/transactionguard.h"
-#include "support/files.h"
+#include "testsupport/files.h"
 
 #include <QCryptographicHash>
 #include <QDir>

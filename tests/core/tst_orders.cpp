@@ -1,4 +1,4 @@
-#include "cataloguedb.h"
+#include "testsupport/cataloguedb.h"
 #include "db/dberror.h"
 #include "orders/documentname.h"
 #include "orders/orders.h"

@@ -1,4 +1,4 @@
-#include "cataloguedb.h"
+#include "testsupport/cataloguedb.h"
 #include "text/numbers.h"
 #include "pricing/pricing.h"
 #include "pricing/recalculation.h"

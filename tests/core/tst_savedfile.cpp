@@ -1,7 +1,7 @@
 #include "files/fileerror.h"
 #include "files/savedfile.h"
-#include "support/files.h"
-#include "support/fulldisk.h"
+#include "testsupport/files.h"
+#include "testsupport/fulldisk.h"
 
 #include <QDir>
 #include <QFile>

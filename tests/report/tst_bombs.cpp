@@ -1,5 +1,5 @@
-#include "../core/support/cataloguedb.h"
-#include "../core/support/workbook.h"
+#include "testsupport/cataloguedb.h"
+#include "testsupport/workbook.h"
 #include "catalogues/cataloguetransfer.h"
 #include "templatefile.h"
 

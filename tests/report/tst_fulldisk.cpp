@@ -1,4 +1,4 @@
-#include "../core/support/fulldisk.h"
+#include "testsupport/fulldisk.h"
 #include "catalogues/cataloguetransfer.h"
 #include "db/backup.h"
 #include "db/database.h"
@@ -221,8 +221,8 @@ void FullDiskTest::writersOnAFullDisk_data()
         // little more than a byte: documents carry the time they were made, which
         // may change their size by a few bytes).
         QList<qint64> rooms;
-        const qsizetype step = std::max<qsizetype>(1, starts.size() / 8);
-        for (qsizetype i = 0; i < starts.size(); i += step)
+        const qsizetype stride = std::max<qsizetype>(1, starts.size() / 8);
+        for (qsizetype i = 0; i < starts.size(); i += stride)
             rooms.append(starts.at(i));
         rooms += {starts.last() + 1, std::max(starts.last() + 1, total - 64)};
         std::sort(rooms.begin(), rooms.end());

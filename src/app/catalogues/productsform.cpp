@@ -193,20 +193,20 @@ void ProductsForm::pm1ViewClick()
 
 void ProductsForm::btn_add_matClick()
 {
-    MainData &data = m_context.data();
-    List &products = data.products;
+    MainData &mainData = m_context.data();
+    List &products = mainData.products;
     if (!products.hasCurrent()) {
         m_context.dialogs().message(kNoProduct);
         return;
     }
-    if (!data.materials.hasCurrent()) {
+    if (!mainData.materials.hasCurrent()) {
         m_context.dialogs().message(kNoMaterial);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.runner, FilterKind::Materials, productId.toLongLong(),
-                           products.text(schema::fproduct_fltr_mat), data.materials.integer(kId));
+        appendToFilterList(mainData.runner, FilterKind::Materials, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_mat), mainData.materials.integer(kId));
         for (List *list : {&products, &ZQ_type_products}) {
             list->reopen();
             list->locate(kId, productId, List::Match::Exact);
@@ -220,20 +220,20 @@ void ProductsForm::btn_add_matClick()
 
 void ProductsForm::btn_add_paintClick()
 {
-    MainData &data = m_context.data();
-    List &products = data.products;
+    MainData &mainData = m_context.data();
+    List &products = mainData.products;
     if (!products.hasCurrent()) {
         m_context.dialogs().message(kNoProduct);
         return;
     }
-    if (!data.paints.hasCurrent()) {
+    if (!mainData.paints.hasCurrent()) {
         m_context.dialogs().message(kNoPaint);
         return;
     }
     try {
         const QString productId = products.text(kId);
-        appendToFilterList(data.runner, FilterKind::Paints, productId.toLongLong(),
-                           products.text(schema::fproduct_fltr_paint), data.paints.integer(kId));
+        appendToFilterList(mainData.runner, FilterKind::Paints, productId.toLongLong(),
+                           products.text(schema::fproduct_fltr_paint), mainData.paints.integer(kId));
         products.reopen();
         products.locate(kId, productId, List::Match::Exact);
     } catch (const DbError &error) {

@@ -82,7 +82,7 @@ void CatalogueTransferButton::exportClick()
 void CatalogueTransferButton::importClick()
 {
     Dialogs &dialogs = m_context.dialogs();
-    MainData &data = m_context.data();
+    MainData &mainData = m_context.data();
     const QString path =
         dialogs.openFileName(QStringLiteral("Импорт в справочник «%1»").arg(catalogueCaption(m_catalogue)),
                              m_context.dataFolder(), kOpenFilter);
@@ -94,7 +94,7 @@ void CatalogueTransferButton::importClick()
         const std::unique_ptr<WorkProgress> reading =
             dialogs.progress(QStringLiteral("Чтение файла %1…").arg(QDir::toNativeSeparators(path)));
         const QList<SheetRow> sheet = readCatalogueFile(path, progressPart(reading->report(), 0, 2));
-        plan = planImport(data.db.connection(), m_catalogue, sheet, progressPart(reading->report(), 1, 2));
+        plan = planImport(mainData.db.connection(), m_catalogue, sheet, progressPart(reading->report(), 1, 2));
     } catch (const WorkCancelled &) {
         dialogs.message(kImportCancelled);
         return;
@@ -109,9 +109,9 @@ void CatalogueTransferButton::importClick()
     if (dialogs.exec(preview) != QDialog::Accepted)
         return;
     try {
-        const std::unique_ptr<WorkProgress> writing = dialogs.progress(
-            QStringLiteral("Импорт в справочник «%1»…").arg(catalogueCaption(m_catalogue)));
-        applyImport(data.runner, plan, writing->report());
+        const std::unique_ptr<WorkProgress> writing =
+            dialogs.progress(QStringLiteral("Импорт в справочник «%1»…").arg(catalogueCaption(m_catalogue)));
+        applyImport(mainData.runner, plan, writing->report());
     } catch (const WorkCancelled &) {
         dialogs.message(kImportCancelled);
         return;
@@ -124,7 +124,7 @@ void CatalogueTransferButton::importClick()
         return;
     }
     try {
-        data.reopenOpenLists();
+        mainData.reopenOpenLists();
     } catch (const DbError &error) {
         dialogs.error(error.message());
     }

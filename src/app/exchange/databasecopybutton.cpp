@@ -102,12 +102,12 @@ void DatabaseCopyButton::backupClick()
 void DatabaseCopyButton::restoreClick()
 {
     Dialogs &dialogs = m_context.dialogs();
-    MainData &data = m_context.data();
+    MainData &mainData = m_context.data();
     const QString path =
         dialogs.openFileName(QStringLiteral("Восстановить базу данных из копии"), m_context.dataFolder(), kFilter);
     if (path.isEmpty())
         return;
-    const QString live = data.db.path();
+    const QString live = mainData.db.path();
     try {
         checkDatabaseFile(path);
     } catch (const DbError &error) {
@@ -122,7 +122,7 @@ void DatabaseCopyButton::restoreClick()
     try {
         const std::unique_ptr<WorkProgress> restoring =
             dialogs.progress(QStringLiteral("Восстановление из копии %1…").arg(path));
-        restoreDatabase(data.db.connection(), live, path, restoring->report());
+        restoreDatabase(mainData.db.connection(), live, path, restoring->report());
     } catch (const WorkCancelled &) {
         dialogs.message(QStringLiteral("Восстановление отменено, база данных не изменена."));
         return;
@@ -131,7 +131,7 @@ void DatabaseCopyButton::restoreClick()
         return;
     }
     try {
-        data.reopenOpenLists();
+        mainData.reopenOpenLists();
     } catch (const DbError &error) {
         dialogs.error(error.message());
     }

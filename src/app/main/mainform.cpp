@@ -100,9 +100,9 @@ void MainForm::startUp(const QString &role)
     setWindowTitle(QStringLiteral(" c_tamrik  ") + QStringLiteral(C_TAMRIK_VERSION));
     specification->markedRow = 0;
     tabs->setCurrentIndex(0);
-    MainData &data = m_context.data();
-    data.openAtStartUp(m_context.dataFolder() + QStringLiteral("c_tamrik.db"));
-    if (const std::optional<DbError> &failure = data.startUpFailure()) {
+    MainData &mainData = m_context.data();
+    mainData.openAtStartUp(m_context.dataFolder() + QStringLiteral("c_tamrik.db"));
+    if (const std::optional<DbError> &failure = mainData.startUpFailure()) {
         // A file another program holds is not damaged: it is said so, and what
         // could be read stays usable.
         if (failure->kind() == DbError::Kind::Busy)
@@ -111,8 +111,8 @@ void MainForm::startUp(const QString &role)
             m_context.dialogs().message(QStringLiteral("Некорректные данные для подключения БД!"));
     }
     applyRole(role);
-    if (data.orders.isOpen())
-        data.orders.last();
+    if (mainData.orders.isOpen())
+        mainData.orders.last();
 }
 
 void MainForm::applyRole(const QString &role)
@@ -189,10 +189,10 @@ void MainForm::btn2Click()
 
     ProjectGrid &project = *specification->hyprgrd1;
     const bool hasLines = !trim32(project.cell(ProjectColumn::ProductName, 1)).isEmpty();
-    MainData &data = m_context.data();
+    MainData &mainData = m_context.data();
     qint64 id = 0;
     try {
-        id = createOrder(data.runner, typedFields(), project, m_context.now());
+        id = createOrder(mainData.runner, typedFields(), project, m_context.now());
     } catch (const CostTextError &error) {
         dialogs.message(error.message());
         return;
@@ -203,7 +203,7 @@ void MainForm::btn2Click()
 
     // The order is stored; the orders list now runs in id order with the new order current.
     try {
-        List &list = data.orders;
+        List &list = mainData.orders;
         list.close();
         list.setStatement(statements::kOrdersById);
         showOrder(id);
@@ -220,8 +220,8 @@ void MainForm::btn2Click()
 
 void MainForm::DBGrid1CellClick()
 {
-    MainData &data = m_context.data();
-    const List &order = data.orders;
+    MainData &mainData = m_context.data();
+    const List &order = mainData.orders;
     fields->e_order_name->setText(order.text(schema::forder_FIO));
     fields->e_order_sign->setText(order.text(schema::forder_sign));
     fields->e_order_comment->setText(order.text(schema::forder_comment));
@@ -239,7 +239,7 @@ void MainForm::DBGrid1CellClick()
     const QString id = order.text(schema::id);
     if (!id.isEmpty()) {
         try {
-            List &lines = data.orderLines;
+            List &lines = mainData.orderLines;
             lines.close();
             lines.setStatement(orderstatements::kLinesOfOrderByName, {id.toLongLong()});
             lines.open();
@@ -249,20 +249,20 @@ void MainForm::DBGrid1CellClick()
         }
     }
     specification->showSpecificationView();
-    DbGridEhOpti(specification->dbgrdh1, &data.orderLines);
+    DbGridEhOpti(specification->dbgrdh1, &mainData.orderLines);
 }
 
 void MainForm::btn3Click()
 {
     Dialogs &dialogs = m_context.dialogs();
-    List &orders = m_context.data().orders;
-    if (!orders.hasCurrent()) {
+    List &orderList = m_context.data().orders;
+    if (!orderList.hasCurrent()) {
         dialogs.message(kNoOrder);
         return;
     }
-    if (!confirmRecordTime(dialogs, kChangeTexts, orders.text(schema::forder_create)))
+    if (!confirmRecordTime(dialogs, kChangeTexts, orderList.text(schema::forder_create)))
         return;
-    const qint64 id = orders.integer(schema::id);
+    const qint64 id = orderList.integer(schema::id);
     try {
         changeOrder(m_context.data().runner, id, typedFields());
     } catch (const DbError &error) {
@@ -280,22 +280,22 @@ void MainForm::btn3Click()
 void MainForm::N7Click()
 {
     Dialogs &dialogs = m_context.dialogs();
-    List &orders = m_context.data().orders;
-    if (!orders.hasCurrent()) {
+    List &orderList = m_context.data().orders;
+    if (!orderList.hasCurrent()) {
         dialogs.message(kNoOrder);
         return;
     }
-    if (!confirmRecordTime(dialogs, kDeleteTexts, orders.text(schema::forder_create)))
+    if (!confirmRecordTime(dialogs, kDeleteTexts, orderList.text(schema::forder_create)))
         return;
     try {
-        deleteOrder(m_context.data().runner, orders.integer(schema::id));
+        deleteOrder(m_context.data().runner, orderList.integer(schema::id));
     } catch (const DbError &error) {
         if (!showRefusedChange(dialogs, error))
             dialogs.message(kDeleteFailed);
         return;
     }
     try {
-        orders.reopen();
+        orderList.reopen();
     } catch (const DbError &error) {
         showDbError(dialogs, error);
         return;
@@ -306,11 +306,11 @@ void MainForm::N7Click()
 void MainForm::databaseReplaced()
 {
     fields->btn6Click();
-    MainData &data = m_context.data();
-    data.orderLines.close();
+    MainData &mainData = m_context.data();
+    mainData.orderLines.close();
     m_context.shownOrder = {};
-    if (data.orders.isOpen())
-        data.orders.last();
+    if (mainData.orders.isOpen())
+        mainData.orders.last();
 }
 
 void MainForm::btn_stopClick()

@@ -267,11 +267,11 @@ void NewCardForm::reporting(const std::function<void()> &command)
 void NewCardForm::openSelection()
 {
     reporting([this] {
-        MainData &data = m_context.data();
+        MainData &mainData = m_context.data();
         const std::pair<List *, const QString *> ordered[] = {
-            {&data.products, &statements::kProductsByName},
-            {&data.materials, &statements::kMaterialsByName},
-            {&data.paints, &statements::kPaintsByName},
+            {&mainData.products, &statements::kProductsByName},
+            {&mainData.materials, &statements::kMaterialsByName},
+            {&mainData.paints, &statements::kPaintsByName},
         };
         for (const auto &[list, statement] : ordered)
             reopenWith(*list, *statement);
@@ -280,9 +280,9 @@ void NewCardForm::openSelection()
         show();
         raise();
         activateWindow();
-        DbGridEhOpti(dbgrdh1, &data.products);
-        DbGridEhOpti(dbgrdh2, &data.materials);
-        DbGridEhOpti(dbgrdh3, &data.paints);
+        DbGridEhOpti(dbgrdh1, &mainData.products);
+        DbGridEhOpti(dbgrdh2, &mainData.materials);
+        DbGridEhOpti(dbgrdh3, &mainData.paints);
         dbgrdh1->setFocus();
     });
 }
@@ -309,13 +309,13 @@ void NewCardForm::takeProductDefaults()
 
 void NewCardForm::applyProductFilters(FilterVariant variant)
 {
-    MainData &data = m_context.data();
-    const QString materials = data.products.text(schema::fproduct_fltr_mat);
-    const QString paints = data.products.text(schema::fproduct_fltr_paint);
+    MainData &mainData = m_context.data();
+    const QString materials = mainData.products.text(schema::fproduct_fltr_mat);
+    const QString paints = mainData.products.text(schema::fproduct_fltr_paint);
     const bool showAllWhenBlank = variant == FilterVariant::Enter;
-    if (narrowToFilterList(data.materials, FilterKind::Materials, materials, showAllWhenBlank))
+    if (narrowToFilterList(mainData.materials, FilterKind::Materials, materials, showAllWhenBlank))
         chbx_fltr_mat->setChecked(true);
-    if (narrowToFilterList(data.paints, FilterKind::Paints, paints, showAllWhenBlank))
+    if (narrowToFilterList(mainData.paints, FilterKind::Paints, paints, showAllWhenBlank))
         chbx_fltr_paint->setChecked(true);
 }
 
@@ -434,8 +434,8 @@ void NewCardForm::BitBtn1Click()
         return;
     }
 
-    MainData &data = m_context.data();
-    const LineInput line = selectedLine(data.products, data.materials, data.paints,
+    MainData &mainData = m_context.data();
+    const LineInput line = selectedLine(mainData.products, mainData.materials, mainData.paints,
                                         {e_quntity->text(), e_length->text(), e_width->text(), e_thick->text(),
                                          cbb3->currentText(), chosenItem(cbb3), cbb1->currentText(), chosenItem(cbb1)});
 
@@ -449,11 +449,11 @@ void NewCardForm::BitBtn1Click()
         return;
     }
 
-    reporting([this, &data, &line] {
+    reporting([this, &mainData, &line] {
         for (QCheckBox *box : {chbx_product, chbx_material, chbx_paint})
             box->setChecked(false);
-        clearFilterBox(chbx_fltr_paint, data.paints, statements::kPaints);
-        clearFilterBox(chbx_fltr_mat, data.materials, statements::kMaterials);
+        clearFilterBox(chbx_fltr_paint, mainData.paints, statements::kPaints);
+        clearFilterBox(chbx_fltr_mat, mainData.materials, statements::kMaterials);
         ListBox1->addItem(line.productName);
         dbgrdh1->setFocus();
     });

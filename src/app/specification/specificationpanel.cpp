@@ -262,19 +262,19 @@ void SpecificationPanel::BitBtn6Click()
 
 void SpecificationPanel::enterIntoOrder(int first, int last, const QString &question, const QString &inputCaption)
 {
-    MainData &data = m_context.data();
+    MainData &mainData = m_context.data();
     Dialogs &dialogs = m_context.dialogs();
-    if (!data.orders.isOpen() || !data.orders.hasCurrent()) {
+    if (!mainData.orders.isOpen() || !mainData.orders.hasCurrent()) {
         dialogs.message(messages::kNoOrder);
         return;
     }
-    const qint64 orderId = data.orders.integer(schema::id);
+    const qint64 orderId = mainData.orders.integer(schema::id);
     const RecordTimeTexts texts{messages::kEnterAll.questionCaption, question, messages::kEnterAll.cancelled,
                                 inputCaption};
-    if (!confirmRecordTime(dialogs, texts, data.orders.text(schema::forder_create)))
+    if (!confirmRecordTime(dialogs, texts, mainData.orders.text(schema::forder_create)))
         return;
     try {
-        enterLinesIntoOrder(data.runner, orderId, *hyprgrd1, first, last);
+        enterLinesIntoOrder(mainData.runner, orderId, *hyprgrd1, first, last);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -283,7 +283,7 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
         return;
     }
     try {
-        reopenAfterLinesEntered(data, orderId);
+        reopenAfterLinesEntered(mainData, orderId);
     } catch (const DbError &error) {
         dialogs.error(messages::refreshFailed(error.message()));
     }
@@ -293,15 +293,15 @@ void SpecificationPanel::enterIntoOrder(int first, int last, const QString &ques
 
 void SpecificationPanel::BitBtn1Click()
 {
-    MainData &data = m_context.data();
-    const QString id = data.orders.text(schema::id);
+    MainData &mainData = m_context.data();
+    const QString id = mainData.orders.text(schema::id);
     if (id.isEmpty())
         return;
     try {
-        data.orderLines.close();
-        data.orderLines.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
-        data.orderLines.open();
-        m_context.shownOrder = {id.toLongLong(), data.orders.text(schema::forder_create)};
+        mainData.orderLines.close();
+        mainData.orderLines.setStatement(orderstatements::kLinesOfOrder, {id.toLongLong()});
+        mainData.orderLines.open();
+        m_context.shownOrder = {id.toLongLong(), mainData.orders.text(schema::forder_create)};
     } catch (const DbError &error) {
         showDbError(m_context.dialogs(), error);
     }
@@ -330,11 +330,11 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
                                           const RecordTimeTexts &confirmation, StampSeparators separators,
                                           const QString &doneMessage, const std::function<void()> &confirmed)
 {
-    MainData &data = context.data();
+    MainData &mainData = context.data();
     Dialogs &dialogs = context.dialogs();
     std::optional<QString> stamp;
     try {
-        stamp = orderStamp(data.runner, orderId);
+        stamp = orderStamp(mainData.runner, orderId);
     } catch (const DbError &error) {
         if (!showRefusedChange(dialogs, error))
             dialogs.error(messages::deleteFailed(error.message()));
@@ -354,7 +354,7 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
         confirmed();
     std::optional<OrderTotals> totals;
     try {
-        totals = deleteLinesOfOrder(data.runner, orderId, lineIds);
+        totals = deleteLinesOfOrder(mainData.runner, orderId, lineIds);
     } catch (const CostTextError &error) {
         dialogs.error(error.message());
         return;
@@ -364,7 +364,7 @@ void SpecificationPanel::deleteOrderLines(AppContext &context, qint64 orderId, c
         return;
     }
     try {
-        reopenAfterLinesDeleted(data, orderId);
+        reopenAfterLinesDeleted(mainData, orderId);
     } catch (const DbError &error) {
         dialogs.error(messages::refreshFailed(error.message()));
     }

@@ -577,15 +577,15 @@ bool DesignerProperties::loadPicture(const QString &path)
         m_dialogs.message(QStringLiteral("Рисунок %1 слишком велик: допустимо не более 8 МБ.").arg(shown));
         return false;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray bytes = file.readAll();
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     QImage image;
     if ((format == "png" || format == "jpeg") && reader.read(&image)) {
         // The template keeps pictures as PNG: a PNG as it is, a JPEG converted.
-        QByteArray png = data;
+        QByteArray png = bytes;
         if (format != "png") {
             png.clear();
             QBuffer out(&png);

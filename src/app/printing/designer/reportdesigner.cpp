@@ -340,11 +340,11 @@ void ReportDesigner::setPreview(std::function<void(const ReportTemplate &)> prev
 
 void ReportDesigner::copyClick()
 {
-    const QByteArray data = m_scene.copySelection();
-    if (data.isEmpty())
+    const QByteArray bytes = m_scene.copySelection();
+    if (bytes.isEmpty())
         return;
     auto *mime = new QMimeData;
-    mime->setData(QLatin1String(DesignerScene::kMimeType), data);
+    mime->setData(QLatin1String(DesignerScene::kMimeType), bytes);
     QApplication::clipboard()->setMimeData(mime);
     updateActions();
 }
