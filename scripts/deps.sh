@@ -1,7 +1,7 @@
 # Debian packages the project needs to build, test and run; sourced by run.sh, test.sh
 # and package.sh.
 C_TAMRIK_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev sqlite3
   libzip-dev
