@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <future>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -412,19 +413,25 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<DbError::Kind>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("read-only file") << "read-only" << DbError::Kind::ReadOnly
-                                        << "Файл базы данных только для чтения: ";
-        QTest::newRow("write lock of another program")
-            << "locked" << DbError::Kind::Busy << "База данных занята другой программой: ";
-        QTest::newRow("writes refused") << "refused" << DbError::Kind::Damaged
-                                        << "База данных повреждена, изменения не сохраняются.";
-        QTest::newRow("statement rejected") << "statement" << DbError::Kind::Failed << "no such table";
+        QTest::addColumn<bool>("batch");  // the change made as a batch of rows
+        for (const bool batch : {false, true}) {
+            const char *form = batch ? "batch: " : "";
+            QTest::addRow("%sread-only file", form)
+                << "read-only" << DbError::Kind::ReadOnly << "Файл базы данных только для чтения: " << batch;
+            QTest::addRow("%swrite lock of another program", form)
+                << "locked" << DbError::Kind::Busy << "База данных занята другой программой: " << batch;
+            QTest::addRow("%swrites refused", form)
+                << "refused" << DbError::Kind::Damaged << "База данных повреждена, изменения не сохраняются." << batch;
+            QTest::addRow("%sstatement rejected", form)
+                << "statement" << DbError::Kind::Failed << "no such table" << batch;
+        }
     }
     void refusedChangesTellTheFile()
     {
         QFETCH(QString, cause);
         QFETCH(DbError::Kind, kind);
         QFETCH(QString, text);
+        QFETCH(bool, batch);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("c_tamrik.db"));
         Database::createFile(file);
@@ -443,9 +450,13 @@ private slots:
         const QByteArray before = fileHash(file);
 
         const QString table = cause == "statement" ? QStringLiteral("tnone") : QStringLiteral("ttype_materials");
+        const QString insert = QStringLiteral("insert into %1 (fmaterial_name) values (?)").arg(table);
         try {
-            StatementRunner(db.connection())
-                .insert(QStringLiteral("insert into %1 (fmaterial_name) values (?)").arg(table), {"Дуб"});
+            const StatementRunner runner(db.connection());
+            if (batch)
+                runner.execBatch(insert, {{"Дуб"}, {"Бук"}});
+            else
+                runner.insert(insert, {"Дуб"});
             QFAIL("the change was made");
         } catch (const DbError &error) {
             QCOMPARE(error.kind(), kind);
@@ -760,6 +771,86 @@ private slots:
         other.join();
         QCOMPARE(failure, QString());
         QCOMPARE(count(db, QStringLiteral("torder")), 2);
+    }
+
+    // A batch writes every row or none; the error raised is the failing row's own.
+    // Inside a command's transaction the rows join it: a failing batch undoes its own
+    // rows alone, a command rolled back undoes the batch too.
+    void batchWritesEveryRowOrNone_data()
+    {
+        QTest::addColumn<int>("failing");      // the row the database refuses; -1 for none
+        QTest::addColumn<QString>("command");  // "": no command; "commits", "rolls back"
+        QTest::newRow("every row") << -1 << "";
+        QTest::newRow("first row refused") << 0 << "";
+        QTest::newRow("an update refused") << 3 << "";
+        QTest::newRow("last row refused") << 4 << "";
+        QTest::newRow("in a command, every row") << -1 << "commits";
+        QTest::newRow("in a command, a row refused") << 2 << "commits";
+        QTest::newRow("in a command rolled back") << -1 << "rolls back";
+    }
+    void batchWritesEveryRowOrNone()
+    {
+        QFETCH(int, failing);
+        QFETCH(QString, command);
+        const QString file = path("batch.db");
+        QFile::remove(file);
+        Database::createFile(file);
+        Database db;
+        db.open(file);
+        StatementRunner runner(db.connection());
+        runner.insert(QStringLiteral("insert into torder (forder_FIO) values (?)"), {QStringLiteral("Первый")});
+
+        // Inserts and updates in turn: rows 0, 2 and 4 add orders, rows 1 and 3 rename the first.
+        const QString insert = QStringLiteral("insert into torder (forder_FIO) values (?)");
+        const QString update = QStringLiteral("update torder set forder_FIO = ? where id = ?");
+        QList<StatementRunner::Row> rows;
+        for (int row = 0; row < 5; ++row) {
+            const QString name = QStringLiteral("Строка %1").arg(row);
+            rows.append(row % 2 == 0 ? StatementRunner::Row{insert, {name}} : StatementRunner::Row{update, {name, 1}});
+        }
+        if (failing >= 0) {
+            for (const char *event : {"insert", "update"}) {
+                runner.exec(QStringLiteral("create trigger refuse_%1 before %1 on torder when new.forder_FIO = "
+                                           "'Строка %2' begin select raise(abort, 'отказ в строке %2'); end")
+                                .arg(QLatin1String(event))
+                                .arg(failing));
+            }
+        }
+
+        std::optional<TransactionGuard> guard;
+        if (!command.isEmpty()) {
+            guard.emplace(db.connection());
+            runner.insert(insert, {QStringLiteral("Команда")});
+        }
+        try {
+            QCOMPARE(runner.execBatch(rows), 5);
+            QVERIFY2(failing < 0, "the refused row was written");
+        } catch (const DbError &error) {
+            QVERIFY(failing >= 0);
+            QCOMPARE(error.kind(), DbError::Kind::Failed);
+            QVERIFY2(error.message().contains(QStringLiteral("отказ в строке %1").arg(failing)),
+                     qPrintable(error.message()));
+        }
+        if (command == "commits")
+            guard->commit();
+        guard.reset();
+
+        QStringList expected{QStringLiteral("Первый")};
+        if (failing < 0 && command != "rolls back")
+            expected = QStringList{"Строка 3", "Строка 0", "Строка 2", "Строка 4"};
+        if (command == "commits")
+            expected.insert(1, QStringLiteral("Команда"));
+        QStringList stored;
+        QSqlQuery query(db.connection());
+        QVERIFY(query.exec(QStringLiteral("select forder_FIO from torder order by id")));
+        while (query.next())
+            stored.append(query.value(0).toString());
+        QCOMPARE(stored, expected);
+
+        // Nothing of the batch stays open: the next command begins and ends as usual.
+        TransactionGuard next(db.connection());
+        runner.exec(update, {QStringLiteral("Первый"), 1});
+        next.commit();
     }
 
     void idLists_data()

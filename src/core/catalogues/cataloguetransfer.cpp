@@ -4,7 +4,6 @@
 #include "db/dberror.h"
 #include "db/idlist.h"
 #include "db/statementrunner.h"
-#include "db/transactionguard.h"
 #include "files/csvformat.h"
 #include "files/fileerror.h"
 #include "files/progress.h"
@@ -199,27 +198,6 @@ bool isBlankRow(const SheetRow &row)
             return false;
     }
     return true;
-}
-
-QSqlQuery &prepared(QHash<QString, QSqlQuery> &queries, const QSqlDatabase &db, const QString &sql)
-{
-    auto found = queries.find(sql);
-    if (found == queries.end()) {
-        found = queries.insert(sql, QSqlQuery(db));
-        if (!found->prepare(sql))
-            throw DbError(db, found->lastError());
-    }
-    return *found;
-}
-
-// Errors carry the connection, so that a file that refuses the change (damaged,
-// held by another program, read-only) is reported as such.
-void run(QSqlQuery &query, const QSqlDatabase &db, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DbError(db, query.lastError());
 }
 
 }  // namespace
@@ -451,23 +429,11 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan, const Pro
     if (plan.hasErrors())
         throw CatalogueFileError(QStringLiteral("В файле есть строки с ошибками; ничего не записано."));
     const CatalogueTable &table = catalogueTable(plan.catalogue);
-    const QSqlDatabase db = runner.connection();
-    // A file found damaged takes no change; the reason found then is the one reported.
-    if (const QString reason = writesRefused(db); !reason.isEmpty())
-        throw DbError(reason, DbError::Kind::Damaged, db.databaseName());
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"));
     const QString insert = cataloguestatements::insertRecord(table, table.dataFields());
-    int written = 0;
-    TransactionGuard guard(db);
-    QHash<QString, QSqlQuery> queries;  // gone before the guard, which may roll back
-    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
-        // A stop asked for here rolls the whole import back.
-        if (i % kProgressRows == 0)
-            reportProgress(progress, i, plan.rows.size());
-        const ImportRow &row = plan.rows.at(i);
+    QList<StatementRunner::Row> rows;
+    for (const ImportRow &row : plan.rows) {
         if (row.status == Status::New) {
-            run(prepared(queries, db, insert), db, QVariantList(row.values.cbegin() + 1, row.values.cend()));
+            rows.append({insert, QVariantList(row.values.cbegin() + 1, row.values.cend())});
         } else if (row.status == Status::Changed) {
             QStringList fields;
             QVariantList values;
@@ -476,16 +442,12 @@ int applyImport(const StatementRunner &runner, const ImportPlan &plan, const Pro
                 values.append(change.after);
             }
             values.append(row.id);
-            run(prepared(queries, db, cataloguestatements::updateRecord(table, fields)), db, values);
-        } else {
-            continue;
+            rows.append({cataloguestatements::updateRecord(table, fields), values});
         }
-        ++written;
     }
-    reportProgress(progress, plan.rows.size(), plan.rows.size());
-    queries.clear();
-    guard.commit();
-    return written;
+    // A stop asked for while the rows are written rolls the whole import back.
+    runner.execBatch(rows, progress);
+    return int(rows.size());
 }
 
 QString importStatusText(ImportRow::Status status)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/progress.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -12,6 +14,13 @@
 class StatementRunner
 {
 public:
+    // One row of a batch: a statement and the values bound to it.
+    struct Row
+    {
+        QString sql;
+        QVariantList values;
+    };
+
     explicit StatementRunner(QSqlDatabase db = {}) : m_db(std::move(db)) {}
     void setConnection(QSqlDatabase db) { m_db = std::move(db); }
     QSqlDatabase connection() const { return m_db; }
@@ -20,8 +29,16 @@ public:
     int exec(const QString &sql, const QVariantList &values = {}) const;
     // Runs an insert; returns the id the database gave the new row.
     qint64 insert(const QString &sql, const QVariantList &values = {}) const;
-    // Runs one statement, prepared once, for each set of values in turn.
-    void execRows(const QString &sql, const QList<QVariantList> &rows) const;
+    // Runs the rows in turn as one change: each statement is prepared once and run
+    // for every row that names it, inside one transaction, so that every row is
+    // written or none. Inside a transaction the command holds already the rows join
+    // it, and a failing row undoes the batch's rows alone. The failing row's error
+    // is raised. The progress follows the rows run; when it says stop, WorkCancelled
+    // is raised and the rows are undone. Returns the number of rows the statements
+    // changed.
+    int execBatch(const QList<Row> &rows, const Progress &progress = {}) const;
+    // The same, one statement run for each set of values.
+    int execBatch(const QString &sql, const QList<QVariantList> &rows, const Progress &progress = {}) const;
 
 private:
     QSqlDatabase m_db;

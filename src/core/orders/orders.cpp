@@ -39,6 +39,16 @@ OrderTotals projectTotals(const ProjectTable &project, int first, int last)
     return totals;
 }
 
+QVariantList orderLineValues(const ProjectTable &project, int row, qint64 orderId)
+{
+    QVariantList values;
+    values.reserve(ProjectTable::kColumns + 1);
+    for (int column = 0; column < ProjectTable::kColumns; ++column)
+        values << project.cell(column, row);
+    values << orderId;
+    return values;
+}
+
 qint64 createOrder(const StatementRunner &runner, const OrderFields &fields, const ProjectTable &project,
                    const QDateTime &now)
 {
@@ -56,15 +66,9 @@ qint64 createOrder(const StatementRunner &runner, const OrderFields &fields, con
     if (hasLines) {
         QList<QVariantList> lines;
         lines.reserve(last);
-        for (int row = 1; row <= last; ++row) {
-            QVariantList values;
-            values.reserve(ProjectTable::kColumns + 1);
-            for (int column = 0; column < ProjectTable::kColumns; ++column)
-                values << project.cell(column, row);
-            values << id;
-            lines << values;
-        }
-        runner.execRows(orderstatements::kInsertLine, lines);
+        for (int row = 1; row <= last; ++row)
+            lines << orderLineValues(project, row, id);
+        runner.execBatch(orderstatements::kInsertLine, lines);
     }
     transaction.commit();
     return id;

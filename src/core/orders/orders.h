@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <stdexcept>
 
 class ProjectTable;
@@ -43,6 +44,10 @@ struct OrderTotals
 // (inclusive); an empty cell adds 0, any other is cleaned of blanks and read as a
 // number. CostTextError names the row and column of a cell that is not a number.
 OrderTotals projectTotals(const ProjectTable &project, int first, int last);
+
+// A project row as the values bound to the insert of an order line: its cells in
+// column order, then the order's id.
+QVariantList orderLineValues(const ProjectTable &project, int row, qint64 orderId);
 
 // Stores a new order and, when the project holds lines (row 1 names a product),
 // every project row as a line of it, all in one transaction: the order's fields,

@@ -122,16 +122,10 @@ int enterLinesIntoOrder(const StatementRunner &runner, qint64 orderId, const Pro
                 {amountText(totals.painting), amountText(totals.material), amountText(totals.total), orderId});
     QList<QVariantList> lines;
     for (int row = first; row <= last; ++row) {
-        if (trim32(project.cell(ProjectColumn::ProductName, row)).isEmpty())
-            continue;
-        QVariantList values;
-        values.reserve(ProjectTable::kColumns + 1);
-        for (int column = 0; column < ProjectTable::kColumns; ++column)
-            values << project.cell(column, row);
-        values << orderId;
-        lines << values;
+        if (!trim32(project.cell(ProjectColumn::ProductName, row)).isEmpty())
+            lines << orderLineValues(project, row, orderId);
     }
-    runner.execRows(orderstatements::kInsertLine, lines);
+    runner.execBatch(orderstatements::kInsertLine, lines);
     transaction.commit();
     return int(lines.size());
 }
