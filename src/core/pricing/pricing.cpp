@@ -4,6 +4,7 @@
 #include "pricing/projecttable.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,206 @@ double paintedArea(int method, double q, double l, double w, double t)
     }
 }
 
+// How each pricer reads and writes a line: the two differ only in these rules.
+struct LineRules
+{
+    // The order the sizes are read in, each named by the step that fails on it.
+    std::array<PricingStep, 4> sizeOrder;
+    // The line's own cells (product, sizes, material, price type, paint, method)
+    // are written, each at its step.
+    bool writesLineCells;
+    // The price type and the painting method come from the boxes' items, not from
+    // the cells' texts.
+    bool readsBoxIndexes;
+    // A catalogue that could not be read stops pricing at its look-up.
+    bool stopsAtFailedLookup;
+    // Area = (L × W rounded) × Q; otherwise L × W × Q rounded.
+    bool roundsAreaBeforeQuantity;
+    // A material per square metre is priced by that area; otherwise by the
+    // unrounded L × W × Q.
+    bool pricesSquareMetresByArea;
+    // No price type writes 0,00 as material price and cost; otherwise they are left.
+    bool zeroWithoutPriceType;
+    // The painted area is written as amount text; otherwise as plain number text.
+    bool paintedAreaAsAmount;
+    // "Без покраски." goes into the paint name trimmed; otherwise as the box lists it.
+    bool trimsNoPaintingName;
+};
+
+constexpr LineRules kRecalculationRules{
+    .sizeOrder = {PricingStep::Quantity, PricingStep::Length, PricingStep::Width, PricingStep::Thickness},
+    .writesLineCells = false,
+    .readsBoxIndexes = false,
+    .stopsAtFailedLookup = true,
+    .roundsAreaBeforeQuantity = false,
+    .pricesSquareMetresByArea = false,
+    .zeroWithoutPriceType = true,
+    .paintedAreaAsAmount = false,
+    .trimsNoPaintingName = true,
+};
+
+constexpr LineRules kSelectionAddRules{
+    .sizeOrder = {PricingStep::Length, PricingStep::Width, PricingStep::Thickness, PricingStep::Quantity},
+    .writesLineCells = true,
+    .readsBoxIndexes = true,
+    .stopsAtFailedLookup = false,
+    .roundsAreaBeforeQuantity = true,
+    .pricesSquareMetresByArea = true,
+    .zeroWithoutPriceType = false,
+    .paintedAreaAsAmount = true,
+    .trimsNoPaintingName = false,
+};
+
+const LineRules &rulesFor(PricingRules rules)
+{
+    return rules == PricingRules::SelectionAdd ? kSelectionAddRules : kRecalculationRules;
+}
+
+// The line's sizes as numbers and its area.
+struct Sizes
+{
+    double q = 0;
+    double l = 0;
+    double w = 0;
+    double t = 0;
+    double area = 0;
+};
+
+// Each step writes its cells and gives the step at which pricing stopped, or
+// PricingStep::None to go on.
+
+PricingStep readSizes(const LineInput &line, const LineRules &rules, Sizes &sizes, PricedCells &cells)
+{
+    namespace C = ProjectColumn;
+    if (rules.writesLineCells) {
+        cells.set(C::ProductName, line.productName);
+        cells.set(C::ProductSign, line.productSign);
+        cells.set(C::Quantity, line.quantity);
+        cells.set(C::Length, line.length);
+        cells.set(C::Width, line.width);
+        cells.set(C::Thickness, line.thickness);
+    }
+    for (const PricingStep size : rules.sizeOrder) {
+        const auto [text, value] = [&]() -> std::pair<const QString &, double &> {
+            switch (size) {
+            case PricingStep::Quantity:
+                return {line.quantity, sizes.q};
+            case PricingStep::Length:
+                return {line.length, sizes.l};
+            case PricingStep::Width:
+                return {line.width, sizes.w};
+            default:
+                return {line.thickness, sizes.t};
+            }
+        }();
+        const std::optional<double> number = parseNumber(text);
+        if (!number)
+            return size;
+        value = *number;
+    }
+
+    const std::optional<double> rounded =
+        rules.roundsAreaBeforeQuantity ? roundedValue(sizes.l * sizes.w) : roundedValue(sizes.l * sizes.w * sizes.q);
+    sizes.area = !rounded ? NAN : rules.roundsAreaBeforeQuantity ? *rounded * sizes.q : *rounded;
+    if (!std::isfinite(sizes.area))
+        return PricingStep::Area;
+    cells.set(C::Area, plainNumberText(sizes.area));
+    return PricingStep::None;
+}
+
+PricingStep priceMaterial(const LineInput &line, const LineRules &rules, const Sizes &sizes, PricedCells &cells,
+                          double &materialCost)
+{
+    namespace C = ProjectColumn;
+    if (rules.writesLineCells) {
+        cells.set(C::MaterialName, line.materialName);
+        cells.set(C::MaterialSign, line.materialSign);
+        cells.set(C::PriceType, line.priceType);
+    }
+    if (rules.stopsAtFailedLookup && line.material.lookup == CataloguePrices::Lookup::Failed)
+        return PricingStep::MaterialLookup;
+    const std::optional<int> priceType =
+        rules.readsBoxIndexes ? validIndex(line.priceTypeIndex, kPriceTypes.size()) : matchPriceType(line.priceType);
+    if (!priceType || *priceType == PriceType::None) {
+        if (rules.zeroWithoutPriceType) {
+            cells.set(C::MaterialPrice, amountText(0));
+            cells.set(C::MaterialCost, amountText(0));
+        }
+        return PricingStep::None;
+    }
+
+    const std::optional<double> price = readCataloguePrice(materialPriceField(line.material, *priceType));
+    const std::optional<double> shownPrice = price ? roundedValue(*price) : std::nullopt;
+    if (!shownPrice)
+        return PricingStep::MaterialPrice;
+    double cost = 0;
+    switch (*priceType) {
+    case PriceType::PerPiece:
+        cost = *price * sizes.q;
+        break;
+    case PriceType::PerSquareMetre:
+        cost = rules.pricesSquareMetresByArea ? *price * sizes.area : *price * sizes.w * sizes.l * sizes.q;
+        break;
+    default:
+        cost = *price * sizes.l * sizes.q;
+        break;
+    }
+    const std::optional<double> roundedCost = roundedValue(cost);
+    if (!roundedCost)
+        return PricingStep::MaterialCost;
+    materialCost = *roundedCost;
+    cells.set(C::MaterialPrice, amountText(*shownPrice));
+    cells.set(C::MaterialCost, amountText(materialCost));
+    return PricingStep::None;
+}
+
+// The painting cost is left empty when no painting method is chosen: the line
+// then gets no total.
+PricingStep pricePainting(const LineInput &line, const LineRules &rules, const Sizes &sizes, PricedCells &cells,
+                          std::optional<double> &paintingCost)
+{
+    namespace C = ProjectColumn;
+    if (rules.writesLineCells) {
+        cells.set(C::PaintName, line.paintName);
+        cells.set(C::PaintSign, line.paintSign);
+    }
+    const std::optional<int> method = rules.readsBoxIndexes ? validIndex(line.methodIndex, kPaintingMethods.size())
+                                                            : matchPaintingMethod(line.paintingMethod);
+    const std::optional<double> painted =
+        roundedValue(method ? paintedArea(*method, sizes.q, sizes.l, sizes.w, sizes.t) : 0);
+    if (!painted)
+        return PricingStep::PaintedArea;
+    cells.set(C::PaintedArea, rules.paintedAreaAsAmount ? amountText(*painted) : plainNumberText(*painted));
+    if (rules.writesLineCells)
+        cells.set(C::PaintingMethod, line.paintingMethod);
+    if (rules.stopsAtFailedLookup && line.paint.lookup == CataloguePrices::Lookup::Failed)
+        return PricingStep::PaintLookup;
+    if (!method)
+        return PricingStep::None;
+
+    if (*method == PaintingMethod::NoPainting) {
+        const QString &noPainting = kPaintingMethods.at(PaintingMethod::NoPainting);
+        cells.set(C::PaintName, rules.trimsNoPaintingName ? trim32(noPainting) : noPainting);
+        cells.set(C::PaintPrice, QStringLiteral("0,00"));
+        cells.set(C::PaintingCost, amountText(0));
+        paintingCost = 0;
+        return PricingStep::None;
+    }
+    const QString &field = paintPriceField(line.paint, *method);
+    const std::optional<double> price = readCataloguePrice(field);
+    if (!price)
+        return PricingStep::PaintPrice;
+    cells.set(C::PaintPrice, trim32(field));
+    const std::optional<double> cost = roundedValue(*painted * *price);
+    if (!cost)
+        return PricingStep::PaintingCost;
+    paintingCost = *cost;
+    cells.set(C::PaintingCost, amountText(*cost));
+    if (*method == PaintingMethod::Pieces)
+        cells.set(C::PaintedArea, plainNumberText(*painted) + QStringLiteral(" шт."));
+    return PricingStep::None;
+}
+
 }  // namespace
 
 std::optional<int> matchPriceType(const QString &text)
@@ -138,131 +339,23 @@ void PricedCells::applyTo(ProjectTable &table, int row) const
 
 LinePricing priceLine(const LineInput &line, PricingRules rules)
 {
-    namespace C = ProjectColumn;
-    const bool add = rules == PricingRules::SelectionAdd;
+    const LineRules &lineRules = rulesFor(rules);
     LinePricing result;
-    PricedCells &cells = result.cells;
-    const auto stop = [&result](PricingStep step) {
-        result.failedStep = step;
-        return result;
-    };
-
-    if (add) {
-        cells.set(C::ProductName, line.productName);
-        cells.set(C::ProductSign, line.productSign);
-        cells.set(C::Quantity, line.quantity);
-        cells.set(C::Length, line.length);
-        cells.set(C::Width, line.width);
-        cells.set(C::Thickness, line.thickness);
-    }
-
-    // The sizes, in the order each pricer reads them.
-    double q = 0, l = 0, w = 0, t = 0;
-    struct Conversion
-    {
-        const QString &text;
-        double &value;
-        PricingStep step;
-    };
-    const Conversion quantity{line.quantity, q, PricingStep::Quantity};
-    const Conversion length{line.length, l, PricingStep::Length};
-    const Conversion width{line.width, w, PricingStep::Width};
-    const Conversion thickness{line.thickness, t, PricingStep::Thickness};
-    const std::array<const Conversion *, 4> order =
-        add ? std::array{&length, &width, &thickness, &quantity} : std::array{&quantity, &length, &width, &thickness};
-    for (const Conversion *conversion : order) {
-        const std::optional<double> value = parseNumber(conversion->text);
-        if (!value)
-            return stop(conversion->step);
-        conversion->value = *value;
-    }
-
-    const std::optional<double> roundedArea = add ? roundedValue(l * w) : roundedValue(l * w * q);
-    const double area = !roundedArea ? NAN : add ? *roundedArea * q : *roundedArea;
-    if (!std::isfinite(area))
-        return stop(PricingStep::Area);
-    cells.set(C::Area, plainNumberText(area));
-
-    // Material.
-    if (add) {
-        cells.set(C::MaterialName, line.materialName);
-        cells.set(C::MaterialSign, line.materialSign);
-        cells.set(C::PriceType, line.priceType);
-    } else if (line.material.lookup == CataloguePrices::Lookup::Failed) {
-        return stop(PricingStep::MaterialLookup);
-    }
-    const std::optional<int> priceType =
-        add ? validIndex(line.priceTypeIndex, kPriceTypes.size()) : matchPriceType(line.priceType);
+    Sizes sizes;
     double materialCost = 0;
-    if (priceType && *priceType != PriceType::None) {
-        const std::optional<double> price = readCataloguePrice(materialPriceField(line.material, *priceType));
-        const std::optional<double> shownPrice = price ? roundedValue(*price) : std::nullopt;
-        if (!shownPrice)
-            return stop(PricingStep::MaterialPrice);
-        double cost = 0;
-        switch (*priceType) {
-        case PriceType::PerPiece:
-            cost = *price * q;
-            break;
-        case PriceType::PerSquareMetre:
-            cost = add ? *price * area : *price * w * l * q;
-            break;
-        default:
-            cost = *price * l * q;
-            break;
-        }
-        const std::optional<double> roundedCost = roundedValue(cost);
-        if (!roundedCost)
-            return stop(PricingStep::MaterialCost);
-        materialCost = *roundedCost;
-        cells.set(C::MaterialPrice, amountText(*shownPrice));
-        cells.set(C::MaterialCost, amountText(materialCost));
-    } else if (!add) {
-        cells.set(C::MaterialPrice, amountText(0));
-        cells.set(C::MaterialCost, amountText(0));
-    }
-
-    // Painting.
-    if (add) {
-        cells.set(C::PaintName, line.paintName);
-        cells.set(C::PaintSign, line.paintSign);
-    }
-    const std::optional<int> method =
-        add ? validIndex(line.methodIndex, kPaintingMethods.size()) : matchPaintingMethod(line.paintingMethod);
-    const std::optional<double> painted = roundedValue(method ? paintedArea(*method, q, l, w, t) : 0);
-    if (!painted)
-        return stop(PricingStep::PaintedArea);
-    cells.set(C::PaintedArea, add ? amountText(*painted) : plainNumberText(*painted));
-    if (add)
-        cells.set(C::PaintingMethod, line.paintingMethod);
-    else if (line.paint.lookup == CataloguePrices::Lookup::Failed)
-        return stop(PricingStep::PaintLookup);
-
-    if (!method)
+    std::optional<double> paintingCost;
+    result.failedStep = readSizes(line, lineRules, sizes, result.cells);
+    if (result.ok())
+        result.failedStep = priceMaterial(line, lineRules, sizes, result.cells, materialCost);
+    if (result.ok())
+        result.failedStep = pricePainting(line, lineRules, sizes, result.cells, paintingCost);
+    if (!result.ok() || !paintingCost)
         return result;
-    double paintingCost = 0;
-    if (*method == PaintingMethod::NoPainting) {
-        cells.set(C::PaintName, add ? kPaintingMethods.at(PaintingMethod::NoPainting)
-                                    : trim32(kPaintingMethods.at(PaintingMethod::NoPainting)));
-        cells.set(C::PaintPrice, QStringLiteral("0,00"));
-        cells.set(C::PaintingCost, amountText(0));
-    } else {
-        const QString &field = paintPriceField(line.paint, *method);
-        const std::optional<double> price = readCataloguePrice(field);
-        if (!price)
-            return stop(PricingStep::PaintPrice);
-        cells.set(C::PaintPrice, trim32(field));
-        const std::optional<double> cost = roundedValue(*painted * *price);
-        if (!cost)
-            return stop(PricingStep::PaintingCost);
-        paintingCost = *cost;
-        cells.set(C::PaintingCost, amountText(paintingCost));
-        if (*method == PaintingMethod::Pieces)
-            cells.set(C::PaintedArea, plainNumberText(*painted) + QStringLiteral(" шт."));
+    const std::optional<double> total = roundedValue(*paintingCost + materialCost);
+    if (!total) {
+        result.failedStep = PricingStep::Total;
+        return result;
     }
-    const std::optional<double> total = roundedValue(paintingCost + materialCost);
-    if (!total)
-        return stop(PricingStep::Total);
-    cells.set(C::Total, amountText(*total));
+    result.cells.set(ProjectColumn::Total, amountText(*total));
     return result;
 }
