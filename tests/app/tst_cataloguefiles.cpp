@@ -253,8 +253,8 @@ void TestCatalogueFiles::cancelledImportWritesNothing()
         QThread::msleep(1);
         sqlite3_result_null(context);
     };
-    QCOMPARE(sqlite3_create_function(sqliteHandle(app.data.db.connection()), "slowly", 0, SQLITE_UTF8, nullptr,
-                                     slowly, nullptr, nullptr),
+    QCOMPARE(sqlite3_create_function(sqliteHandle(app.data.db.connection()), "slowly", 0, SQLITE_UTF8, nullptr, slowly,
+                                     nullptr, nullptr),
              SQLITE_OK);
     QVERIFY(app.exec("create temp trigger slowed before insert on ttype_materials begin select slowly(); end"));
 

@@ -356,9 +356,9 @@ private slots:
             << "cost" << entered << all << QStringList{"question:", "input:", "error:записано «1O» — это не число"};
         // The order was deleted while its lines were shown: they are deleted under
         // the stamp the order had, and no totals are written anywhere.
-        QTest::newRow("order deleted")
-            << "order gone" << QStringList{} << QStringList{"Ступень", "Поручень"}
-            << QStringList{"question:", "input:", "message:Запись  удалена\nЗаказа с id=7 больше нет"};
+        QTest::newRow("order deleted") << "order gone" << QStringList{} << QStringList{"Ступень", "Поручень"}
+                                       << QStringList{"question:", "input:",
+                                                      "message:Запись  удалена\nЗаказа с id=7 больше нет"};
         QTest::newRow("order deleted, wrong time")
             << "order gone, wrong" << QStringList{} << all << QStringList{"question:", "input:"};
     }

@@ -472,9 +472,8 @@ void TestCatalogueTransfer::longImportReportsProgressAndStopsWritingNothing()
 
     const ImportPlan plan = planFromCsv(db, Catalogue::Materials, csv);
     int calls = 0;
-    QVERIFY_THROWS_EXCEPTION(WorkCancelled, applyImport(db.runner(), plan, [&](qint64, qint64) {
-                                 return ++calls < 3;
-                             }));
+    QVERIFY_THROWS_EXCEPTION(WorkCancelled,
+                             applyImport(db.runner(), plan, [&](qint64, qint64) { return ++calls < 3; }));
     QCOMPARE(calls, 3);
     QCOMPARE(count(db, "ttype_materials"), 1);
     QCOMPARE(applyImport(db.runner(), plan), 2500);
