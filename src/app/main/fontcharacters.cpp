@@ -207,7 +207,8 @@ QByteArray nameTable(const QString &family)
         QByteArray utf16;
         for (QChar c : text)
             put16(utf16, c.unicode());
-        for (quint16 value : {quint16(3), quint16(1), quint16(0x409), id, quint16(utf16.size()), quint16(strings.size())})
+        for (quint16 value :
+             {quint16(3), quint16(1), quint16(0x409), id, quint16(utf16.size()), quint16(strings.size())})
             put16(table, value);
         strings += utf16;
     }
@@ -224,7 +225,7 @@ void set16(QByteArray &data, qsizetype at, qint32 value)
 struct Rewrite
 {
     std::function<bool(char16_t)> kept;
-    QString family;   // empty: the font keeps its names
+    QString family;                  // empty: the font keeps its names
     double ascent = 0, descent = 0;  // in ems; 0: the font keeps its line metrics
 };
 
@@ -263,7 +264,8 @@ QByteArray rewritten(const QByteArray &font, const Rewrite &rewrite)
         return {};
     if (!rewrite.family.isEmpty() || rewrite.ascent > 0) {
         const auto found = [&tables](quint32 name) {
-            const auto table = std::find_if(tables.begin(), tables.end(), [name](const Table &t) { return t.tag == name; });
+            const auto table =
+                std::find_if(tables.begin(), tables.end(), [name](const Table &t) { return t.tag == name; });
             return table == tables.end() ? nullptr : &table->data;
         };
         QByteArray *head = found(tag("head")), *hhea = found(tag("hhea")), *os2 = found(tag("OS/2"));
