@@ -1,4 +1,4 @@
-#include "damage.h"
+#include "testsupport/damage.h"
 #include "db/backup.h"
 #include "db/dberror.h"
 #include "db/demodata.h"
