@@ -45,9 +45,9 @@ int runPrice(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("The CSV file; \"-\" or nothing reads standard input."),
                                  QStringLiteral("[INPUT|-]"));
-    const QCommandLineOption database(QStringLiteral("db"),
-                                      QStringLiteral("The database file (default: c_tamrik.db of the program's data folder)."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption database(
+        QStringLiteral("db"), QStringLiteral("The database file (default: c_tamrik.db of the program's data folder)."),
+        QStringLiteral("FILE"));
     parser.addOption(database);
     if (const int exit = parseCommandLine(parser, QStringLiteral("price"), arguments); exit >= 0)
         return exit;
@@ -57,9 +57,9 @@ int runPrice(const QStringList &arguments)
         return 2;
     }
     const QString input = positional.isEmpty() ? QStringLiteral("-") : positional.first();
-    const QString dbPath = parser.isSet(database)
-                               ? parser.value(database)
-                               : DataLocation::dataFolder(QCoreApplication::applicationDirPath()) + DataLocation::kDatabaseFile;
+    const QString dbPath = parser.isSet(database) ? parser.value(database)
+                                                  : DataLocation::dataFolder(QCoreApplication::applicationDirPath())
+                                                        + DataLocation::kDatabaseFile;
 
     QFile in;
     const bool opened = input == QStringLiteral("-") ? in.open(stdin, QIODevice::ReadOnly)

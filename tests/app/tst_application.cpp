@@ -113,14 +113,22 @@ private slots:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("starts");  // what the answer starts with; empty: the windows start
-        QTest::newRow("version") << "--version" << "c_tamrik " C_TAMRIK_VERSION "\n";
-        QTest::newRow("help") << "--help" << "Использование: c_tamrik [роль]\n";
-        QTest::newRow("admin") << "admin" << "";
-        QTest::newRow("no argument") << "" << "";
-        QTest::newRow("single dash") << "-version" << "";
-        QTest::newRow("capitals") << "--Help" << "";
-        QTest::newRow("word without dashes") << "help" << "";
-        QTest::newRow("Qt's option") << "-style" << "";
+        QTest::newRow("version") << "--version"
+                                 << "c_tamrik " C_TAMRIK_VERSION "\n";
+        QTest::newRow("help") << "--help"
+                              << "Использование: c_tamrik [роль]\n";
+        QTest::newRow("admin") << "admin"
+                               << "";
+        QTest::newRow("no argument") << ""
+                                     << "";
+        QTest::newRow("single dash") << "-version"
+                                     << "";
+        QTest::newRow("capitals") << "--Help"
+                                  << "";
+        QTest::newRow("word without dashes") << "help"
+                                             << "";
+        QTest::newRow("Qt's option") << "-style"
+                                     << "";
     }
     void versionAndHelp()
     {

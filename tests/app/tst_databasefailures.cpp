@@ -85,7 +85,7 @@ private slots:
     {
         QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("table");
-        for (const QString table : {QStringLiteral("torder"), QStringLiteral("tnomenkl")}) {
+        for (const QString &table : {QStringLiteral("torder"), QStringLiteral("tnomenkl")}) {
             const QByteArray t = table.toUtf8();
             QTest::addRow("material, %s damaged", t.constData()) << Command::AddMaterial << table;
             QTest::addRow("paint, %s damaged", t.constData()) << Command::AddPaint << table;

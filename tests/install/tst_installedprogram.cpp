@@ -1,5 +1,5 @@
 #include "installtree.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "installtree.h"
 #include "db/backup.h"
 #include "db/dberror.h"
-#include "../core/support/files.h"
+#include "testsupport/files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -109,8 +109,8 @@ private slots:
         } catch (const DbError &error) {
             QFAIL(qPrintable(error.message()));
         }
-        const Run vars = run(path("bin/c_tamrik-cli"),
-                             {"print", "--db", path("share/c_tamrik/demo.db"), "--order", "1", "--vars"});
+        const Run vars =
+            run(path("bin/c_tamrik-cli"), {"print", "--db", path("share/c_tamrik/demo.db"), "--order", "1", "--vars"});
         QVERIFY2(vars.code == 0, qPrintable(vars.printed));
         const Run version = run(path("bin/c_tamrik"), {"--version"});
         QCOMPARE(version.code, 0);

@@ -69,7 +69,8 @@ QColor Dialogs::colour(const QString &, const QColor &)
     return {};
 }
 
-void Dialogs::showFolder(const QString &) {}
+void Dialogs::showFolder(const QString &)
+{}
 
 int Dialogs::exec(QDialog &)
 {
