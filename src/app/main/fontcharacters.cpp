@@ -23,14 +23,15 @@ bool fits(const QByteArray &data, qsizetype at, qsizetype size)
     return at >= 0 && size >= 0 && at <= data.size() && size <= data.size() - at;
 }
 
+// Big-endian numbers read byte by byte: the callers have checked that they fit.
 quint16 u16(const QByteArray &data, qsizetype at)
 {
-    return qFromBigEndian<quint16>(data.constData() + at);
+    return quint16(quint16(uchar(data.at(at))) << 8 | uchar(data.at(at + 1)));
 }
 
 quint32 u32(const QByteArray &data, qsizetype at)
 {
-    return qFromBigEndian<quint32>(data.constData() + at);
+    return quint32(u16(data, at)) << 16 | u16(data, at + 2);
 }
 
 void put16(QByteArray &data, quint16 value)
