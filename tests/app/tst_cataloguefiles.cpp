@@ -292,7 +292,8 @@ void TestCatalogueFiles::workbookReadingCanBeCancelled()
         columns.append({QString::fromUtf8(title)});
     QList<QVariantList> rows;
     for (int i = 1; i <= 5000; ++i)
-        rows.append({QStringLiteral("Материал %1").arg(i), QString(), QString::number(i), QString(), QString(), QString()});
+        rows.append(
+            {QStringLiteral("Материал %1").arg(i), QString(), QString::number(i), QString(), QString(), QString()});
     const QString path = app.folder() + "long.xlsx";
     writeXlsx(path, QStringLiteral("Материалы"), columns, rows);
     app.dialogs.files.enqueue(path);

@@ -389,10 +389,9 @@ void OrderPrintTest::cancelledExportWritesNoFile()
     QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
     QCOMPARE(texts, QSet<QString>{QStringLiteral("Вывод документа…")});
     QVERIFY2(steps.first().first < steps.first().second, "the progress starts before the end");
-    QCOMPARE(app.dialogs.messages(), (QStringList{QStringLiteral("Экспорт отменен, файл %1 не записан.")
-                                                      .arg(QDir::toNativeSeparators(path)),
-                                                  QStringLiteral("Документ сохранён в файл %1")
-                                                      .arg(QDir::toNativeSeparators(path))}));
+    QCOMPARE(app.dialogs.messages(),
+             (QStringList{QStringLiteral("Экспорт отменен, файл %1 не записан.").arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("Документ сохранён в файл %1").arg(QDir::toNativeSeparators(path))}));
     QVERIFY(QFileInfo(path).size() > 1000);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
