@@ -12,19 +12,7 @@
 
 namespace {
 
-DbError sqliteError(sqlite3 *db)
-{
-    const char *file = sqlite3_db_filename(db, "main");
-    return DbError(QString::fromUtf8(sqlite3_errmsg(db)), DbError::kindOf(sqlite3_errcode(db)),
-                   file ? QString::fromUtf8(file) : QString());
-}
-
-// Owns a prepared statement for the length of one fetch.
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
+using Statement = SqliteStatement;
 
 void bind(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values)
 {

@@ -8,18 +8,8 @@
 
 namespace {
 
-DbError sqliteError(sqlite3 *db)
+struct Statement : SqliteStatement
 {
-    const char *file = sqlite3_db_filename(db, "main");
-    return DbError(QString::fromUtf8(sqlite3_errmsg(db)), DbError::kindOf(sqlite3_errcode(db)),
-                   file ? QString::fromUtf8(file) : QString());
-}
-
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-
     void prepare(sqlite3 *db, const QString &text)
     {
         const QByteArray sql = text.toUtf8();
